@@ -88,9 +88,10 @@ def accessors(cls: type) -> list[tuple[str, bool]]:
     for name, value in vars(cls).items():
         if name.startswith("_"):
             continue
-        if isinstance(value, types.MethodDescriptorType):
+        # The native module's descriptors, or the pure module's functions and properties.
+        if isinstance(value, (types.MethodDescriptorType, types.FunctionType)):
             found.append((name, True))
-        elif isinstance(value, types.GetSetDescriptorType):
+        elif isinstance(value, (types.GetSetDescriptorType, property)):
             found.append((name, False))
     return found
 
