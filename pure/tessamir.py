@@ -45,10 +45,12 @@ def _enumeration(name, texts, attributes, extra_texts=None, properties=(), str_p
         return value
 
     def rejected(value):
-        """The error for a text that names no member (an exact str)."""
-        if len(value) <= longest:
-            value.encode()  # a lone surrogate: the codec's error, as for any text that is read
-        shown = repr(value[:200]) + ("..." if len(value) > 200 else "")
+        """The error for a text that names no member. Only str's own methods
+        read it, whatever a subclass overrides."""
+        length = str.__len__(value)
+        if length <= longest:
+            str.encode(value)  # a lone surrogate: the codec's error, as for any text that is read
+        shown = repr(str.__getitem__(value, slice(200))) + ("..." if length > 200 else "")
         return ValueError(f"{shown} is not a valid {name}")
 
     def unwritable(attribute):
@@ -70,6 +72,8 @@ def _enumeration(name, texts, attributes, extra_texts=None, properties=(), str_p
                 if not isinstance(value, str):
                     raise TypeError(f"argument 'value': '{type(value).__qualname__}' object "
                                     "cannot be converted to 'PyString'")
+                if str.__len__(value) > longest:
+                    raise rejected(value)
                 value = str.__str__(value)  # its text, whatever the subclass overrides
             index = lookup.get(value)
             if index is None:
