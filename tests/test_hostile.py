@@ -8,7 +8,7 @@ import tracemalloc
 
 import pytest
 
-from conftest import CLASSES, every_class
+from conftest import CLASSES, NATIVE_CLASSES, every_class
 from surface import accepted_texts, display
 
 CALLED = []
@@ -57,7 +57,9 @@ def test_str_subclass_overrides_are_not_called(cls):
     with pytest.raises(TypeError) as caught:
         cls(**unknown)
     assert str(caught.value) == f"{cls.__name__}.__new__() got an unexpected keyword argument 'name'"
-    assert CALLED == []
+    # A Python function's **keywords is a dictionary the interpreter fills,
+    # hashing the names: the pure module's constructor cannot prevent that.
+    assert CALLED == [] if cls in NATIVE_CLASSES else set(CALLED) <= {"__hash__"}
 
 
 @every_class

@@ -10,7 +10,7 @@ import tracemalloc
 
 import pytest
 
-import tessamir
+from conftest import NATIVE, native_only
 from surface import (COMPARISONS, PICKLE_GLOBALS, accessor_call, accessors, attributes, classes, counted, display,
                      refcounts, round_trip, unattributed)
 
@@ -26,7 +26,7 @@ def ends(cls):
 
 
 def per_class(make):
-    return [call for cls in classes(tessamir) for call in make(cls, *ends(cls))]
+    return [call for cls in classes(NATIVE) for call in make(cls, *ends(cls))]
 
 
 KINDS = {
@@ -75,13 +75,14 @@ def total_growth(calls, times):
 
 
 @pytest.mark.slow
+@native_only
 @pytest.mark.parametrize("kind", KINDS)
 def test_operations_leave_nothing_behind(kind):
     calls = per_class(KINDS[kind])
     assert calls or kind == "accessors"
     if not calls:
         pytest.skip("no class has accessors")
-    watched = counted(classes(tessamir) + [True, False, None, NotImplemented, int, str] + PICKLE_GLOBALS)
+    watched = counted(classes(NATIVE) + [True, False, None, NotImplemented, int, str] + PICKLE_GLOBALS)
     tracemalloc.start()
     try:
         # A first round while tracing: what the interpreter's free lists keep

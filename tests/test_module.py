@@ -10,8 +10,7 @@ from pathlib import Path
 
 import pytest
 
-import tessamir
-from conftest import exported_symbols
+from conftest import NATIVE, exported_symbols, native_only
 
 REGISTRATION_ORDER = [
     "Country", "Currency", "Exchange", "Sector", "IndustryGroup", "Industry", "SubIndustry",
@@ -21,29 +20,32 @@ REGISTRATION_ORDER = [
 ]
 
 
-def test_all_lists_the_classes_in_registration_order():
+def test_all_lists_the_classes_in_registration_order(tessamir):
     assert type(tessamir.__all__) is list
     assert tessamir.__all__ == REGISTRATION_ORDER
 
 
-def test_module_attributes():
+def test_module_attributes(tessamir):
     assert tessamir.__name__ == "tessamir"
     assert tessamir.__doc__ == ""
+    # The interpreter's import attributes (and a Python module's __builtins__
+    # and __cached__) aside, the module holds its classes and nothing else.
     own = set(vars(tessamir)) - {"__name__", "__doc__", "__all__", "__file__", "__loader__", "__spec__",
-                                 "__package__"}
+                                 "__package__", "__builtins__", "__cached__"}
     assert own == set(REGISTRATION_ORDER)
     for name in REGISTRATION_ORDER:
         cls = getattr(tessamir, name)
         assert isinstance(cls, type) and cls.__name__ == name and cls.__module__ == "builtins"
 
 
-def test_star_import_binds_exactly_the_classes():
+def test_star_import_binds_exactly_the_classes(tessamir):
     namespace = {}
     exec("from tessamir import *", namespace)
     namespace.pop("__builtins__")
     assert namespace == {name: getattr(tessamir, name) for name in REGISTRATION_ORDER}
 
 
+@native_only
 def test_reimport_binds_the_same_class_objects():
     before = sys.modules.pop("tessamir")
     try:
@@ -85,6 +87,7 @@ print(json.dumps([first, second]))
 """
 
 
+@native_only
 def test_import_keeps_no_reference_of_its_own():
     result = subprocess.run([sys.executable, "-c", FRESH_IMPORTS], capture_output=True, text=True, check=True)
     first, second = json.loads(result.stdout)
@@ -92,12 +95,13 @@ def test_import_keeps_no_reference_of_its_own():
     assert second == first  # the classes lost their binding in the first module, gained one in the second
 
 
+@native_only
 def test_built_against_the_stable_abi_where_there_is_one():
     if sysconfig.get_config_var("Py_GIL_DISABLED"):  # no stable ABI: a file for this version alone
         expected = "tessamir" + sysconfig.get_config_var("EXT_SUFFIX")
     else:
         expected = "tessamir.pyd" if sys.platform == "win32" else "tessamir.abi3.so"
-    assert Path(tessamir.__file__).name == expected
+    assert Path(NATIVE.__file__).name == expected
 
 
 def test_import_leaves_the_interpreter_as_it_was():
@@ -108,8 +112,9 @@ def test_import_leaves_the_interpreter_as_it_was():
     assert result.stdout == f"{not sysconfig.get_config_var('Py_GIL_DISABLED')}\n"
 
 
+@native_only
 def test_only_the_init_function_is_exported():
-    assert exported_symbols(tessamir.__file__) == ["PyInit_tessamir"]
+    assert exported_symbols(NATIVE.__file__) == ["PyInit_tessamir"]
 
 
 # Run in a child process: the steps named on the command line, each printing a
@@ -226,6 +231,7 @@ def subinterpreters(*steps):
     return [json.loads(line) for line in result.stdout.splitlines()]
 
 
+@native_only
 @pytest.mark.parametrize("steps", [
     ("legacy", "main", "legacy"),
     ("isolated", "legacy", "main", "isolated"),
@@ -248,6 +254,7 @@ def test_subinterpreters(steps):
             assert result == main and result["works"] is True
 
 
+@native_only
 def test_subinterpreters_do_not_leak():
     """Forty sub-interpreters of each kind, each importing the module: no
     reference to a class or a shared member is left behind, and the memory

@@ -15,6 +15,7 @@ from pathlib import Path
 import pytest
 
 import tessamir
+from conftest import NATIVE
 
 SWEEP = Path(__file__).with_name("alloc_fail.py")
 
@@ -27,6 +28,8 @@ def unsweepable():
     threaded 3.13.15t crashes on a new list of two new floats (what members()
     makes), and hangs on "ab cd".split() or at exit after pickle.dumps() of
     an enum.Enum member."""
+    if NATIVE is None:
+        return "there is no native module"
     if not hasattr(os, "fork") or importlib.util.find_spec("_testcapi") is None:
         return "the sweeps need fork() and _testcapi"
     import interpreter_faults

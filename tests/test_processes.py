@@ -6,12 +6,16 @@ import concurrent.futures
 import multiprocessing
 import time
 
-import cloudpickle
 import pytest
 
 import tessamir
-from conftest import CLASSES
-from surface import display
+from surface import classes, display
+
+cloudpickle = pytest.importorskip("cloudpickle")
+
+# Worker processes import the installed module, whose members the parent
+# sends them (the native module on CPython, the pure one elsewhere).
+CLASSES = classes(tessamir)
 
 # The work done in the workers, which import this module to find it.
 
@@ -115,6 +119,7 @@ def dask_job():
 
 @pytest.mark.slow
 def test_dask_cluster_of_worker_processes():
+    pytest.importorskip("distributed")
     # The client runs in a process of its own: it leaves a thread behind that
     # wakes every second, which would disturb the reference counts that
     # other tests measure in this process.

@@ -11,9 +11,9 @@ import weakref
 
 import pytest
 
-from conftest import CLASSES, every_class
-from surface import (accepted_texts, accessor_call, accessors, attributes, canonical, departures, display,
-                     outcome, str_of, unattributed)
+from conftest import CLASSES, every_class, every_native_class
+from surface import (accepted_texts, accessor_call, accessors, attributes, canonical, classes, departures,
+                     display, outcome, str_of, unattributed)
 
 
 def first_text(cls):
@@ -28,9 +28,13 @@ def test_class_object(cls):
     assert cls.__doc__ is None
     assert cls.__bases__ == (object,)
     assert type(cls) is type
+    assert cls.__hash__ is None
+
+
+@every_native_class
+def test_type_flags(cls):
     assert not cls.__flags__ & (1 << 10)  # not subclassable
     assert not cls.__flags__ & (1 << 14)  # no garbage-collection support
-    assert cls.__hash__ is None
 
 
 @every_class
@@ -359,11 +363,12 @@ class Order:
     first: object
 
 
-def test_containers_of_members_copy_and_pickle():
-    picks = [member for cls in CLASSES for member in (cls.members()[-1], cls.members()[0])]
+def test_containers_of_members_copy_and_pickle(tessamir):
+    known = classes(tessamir)
+    picks = [member for cls in known for member in (cls.members()[-1], cls.members()[0])]
     # A member without a class attribute, twice.
-    loose = [member for cls in CLASSES for member in unattributed(cls)][0]
-    order = Order(items=picks + [loose, loose], first=CLASSES[0].members()[0])
+    loose = [member for cls in known for member in unattributed(cls)][0]
+    order = Order(items=picks + [loose, loose], first=known[0].members()[0])
     clone = copy.deepcopy(order)
     assert clone == order and clone.items is not order.items
     assert dataclasses.replace(order, first=picks[1]).first == picks[1]

@@ -13,14 +13,14 @@ from pathlib import Path
 import pytest
 
 import tessamir
-from conftest import exported_symbols
+from conftest import exported_symbols, native_only
 from surface import counted, refcounts
 
 HOOKS = Path(__file__).parent / "hooks"
 
 
 # Building the test-only extension compiles every source of the module.
-pytestmark = pytest.mark.slow
+pytestmark = [pytest.mark.slow, native_only]
 
 
 def run(command):

@@ -13,7 +13,7 @@ import threading
 
 import pytest
 
-import tessamir
+from conftest import NATIVE
 from surface import classes, counted, operations, outcome, refcounts, rejections
 
 WORKERS = 8
@@ -26,16 +26,20 @@ REIMPORT = not sysconfig.get_config_var("Py_GIL_DISABLED")
 
 
 @pytest.mark.slow
-def test_concurrent_use_gives_consistent_results():
+def test_concurrent_use_gives_consistent_results(tessamir):
     calls = [(label, call) for cls in classes(tessamir) for label, call in operations(cls)]
     calls += [(label, call) for cls in classes(tessamir) for label, call in rejections(cls)]
     expected = [outcome(call) for _, call in calls]
-    # The interpreter keeps the module object of the latest import of a
-    # single-phase extension; let that be a re-imported one from the start.
-    del sys.modules["tessamir"]
-    importlib.import_module("tessamir")
-    sys.modules["tessamir"] = tessamir
-    counts = refcounts(classes(tessamir))
+    # The native module's classes are the process's, whatever imports it
+    # again; the reference counts are the C code's to keep.
+    native = tessamir is NATIVE
+    if native:
+        # The interpreter keeps the module object of the latest import of a
+        # single-phase extension; let that be a re-imported one from the start.
+        del sys.modules["tessamir"]
+        importlib.import_module("tessamir")
+        sys.modules["tessamir"] = tessamir
+        counts = refcounts(classes(tessamir))
     wrong = []
     start = threading.Barrier(WORKERS + 1)
     finished = threading.Event()
@@ -70,7 +74,7 @@ def test_concurrent_use_gives_consistent_results():
     sys.setswitchinterval(1e-6)
     try:
         workers = [threading.Thread(target=work, args=(n,)) for n in range(WORKERS)]
-        importer = threading.Thread(target=reimport if REIMPORT else start.wait)
+        importer = threading.Thread(target=reimport if native and REIMPORT else start.wait)
         for thread in [*workers, importer]:
             thread.start()
         for thread in workers:
@@ -81,4 +85,5 @@ def test_concurrent_use_gives_consistent_results():
     importer.join()
     assert not wrong, wrong[:5]
     del workers, importer
-    assert refcounts(classes(tessamir)) == [count + len(kept) for count in counts]
+    if native:
+        assert refcounts(classes(tessamir)) == [count + len(kept) for count in counts]
