@@ -1,11 +1,6 @@
 """Currency: codes, names, minor-unit texts and the places of the odd members."""
 
-import pycountry
 import pytest
-
-from tessamir import Currency
-
-MEMBERS = Currency.members()
 
 MINOR_UNITS = [
     ("EUr", "EUX", "Euro (cents)"),
@@ -69,18 +64,21 @@ OWN_NAMES = {
 }
 
 
-def test_names_are_pycountrys_or_the_listed_ones():
+def test_names_are_pycountrys_or_the_listed_ones(tessamir):
+    pycountry = pytest.importorskip("pycountry")
+
     def agrees(member):
         if member.code in OWN_NAMES:
             return member.name == OWN_NAMES[member.code]
         entry = pycountry.currencies.get(alpha_3=member.code)
         return entry is not None and member.name.casefold() == entry.name.casefold()
 
-    assert [(m.code, m.name) for m in MEMBERS if not agrees(m)] == []
+    assert [(m.code, m.name) for m in tessamir.Currency.members() if not agrees(m)] == []
 
 
 @pytest.mark.parametrize("text, code, name", MINOR_UNITS)
-def test_minor_unit_text_gives_minor_unit_member(text, code, name):
+def test_minor_unit_text_gives_minor_unit_member(tessamir, text, code, name):
+    Currency = tessamir.Currency
     member = Currency(text)
     assert member == getattr(Currency, code) == Currency(code)
     assert (str(member), repr(member), member.code, member.name) == (code, f"Currency<{code}>", code, name)
@@ -88,35 +86,41 @@ def test_minor_unit_text_gives_minor_unit_member(text, code, name):
 
 
 @pytest.mark.parametrize("code, index, name", KNOWN)
-def test_known_members(code, index, name):
-    member = MEMBERS[index]
+def test_known_members(tessamir, code, index, name):
+    Currency = tessamir.Currency
+    member = Currency.members()[index]
     assert member == Currency(code) == getattr(Currency, code)
     assert (str(member), member.code, member.name) == (code, code, name)
 
 
-def test_every_member_is_its_code():
-    codes = [member.code for member in MEMBERS]
+def test_every_member_is_its_code(tessamir):
+    Currency = tessamir.Currency
+    members = Currency.members()
+    codes = [member.code for member in members]
     assert len(codes) == len(set(codes)) == 183
-    for member, code in zip(MEMBERS, codes):
+    for member, code in zip(members, codes):
         assert len(code) == 3 and code.isascii() and code.isupper()
         assert str(member) == code and getattr(Currency, code) == member and Currency(code) == member
         assert isinstance(member.name, str) and member.name
         assert len(member) == 183
 
 
-def test_index_order_is_alphabetical_but_for_cny_and_usx():
-    codes = [member.code for member in MEMBERS]
+def test_index_order_is_alphabetical_but_for_cny_and_usx(tessamir):
+    codes = [member.code for member in tessamir.Currency.members()]
     assert [c for c in codes if c not in ("CNY", "USX")] == sorted(set(codes) - {"CNY", "USX"})
 
 
-def test_ordering_follows_codes():
-    assert [m.code for m in sorted(MEMBERS)] == sorted(m.code for m in MEMBERS)
+def test_ordering_follows_codes(tessamir):
+    Currency = tessamir.Currency
+    members = Currency.members()
+    assert [m.code for m in sorted(members)] == sorted(m.code for m in members)
     assert Currency.CLP < Currency.CNY < Currency.COP
     assert Currency.EUR < Currency.EUX < Currency.FJD
     assert Currency.USN < Currency.USX
 
 
-def test_same_name_is_not_same_member():
+def test_same_name_is_not_same_member(tessamir):
+    Currency = tessamir.Currency
     assert Currency.USD.name == Currency.USN.name and Currency.USD != Currency.USN
     assert Currency.SLE.name == Currency.SLL.name == "Sierra Leonean leone" and Currency.SLE != Currency.SLL
 
@@ -126,13 +130,14 @@ def test_same_name_is_not_same_member():
     ["", "G", "GB", "GBPX", "GBpX", "EURO", "gbp", "Gbp", "GBx", "gBp", "EUR ", " EUR", "usd", "USD\n",
      "USX\0", "826", "Euro", "Pound sterling", "Penny sterling", "EU", "UsD"],
 )
-def test_rejected_texts(text):
+def test_rejected_texts(tessamir, text):
     with pytest.raises(ValueError):
-        Currency(text)
+        tessamir.Currency(text)
 
 
 @pytest.mark.parametrize("prop", ["code", "name"])
-def test_properties_are_read_only(prop):
+def test_properties_are_read_only(tessamir, prop):
+    Currency = tessamir.Currency
     with pytest.raises(AttributeError):
         setattr(Currency.GBP, prop, "GBX")
     assert Currency.GBP.code == "GBP" and Currency.GBP.name == "Pound sterling"
