@@ -2,11 +2,11 @@
 
 import pytest
 
-from tessamir import Country, Exchange
 
-MEMBERS = Exchange.members()
-# Class attribute name -> member, in installation order.
-ATTRIBUTES = {name: value for name, value in vars(Exchange).items() if isinstance(value, Exchange)}
+def attributes(cls):
+    """Class attribute name -> member, in installation order."""
+    return {name: value for name, value in vars(cls).items() if isinstance(value, cls)}
+
 
 # The market identifier codes, in index order: the United States, Canada, then
 # the venues of no country.
@@ -25,14 +25,17 @@ CODES = [
 GROUPS = [(0, 76, "US", "United States of America"), (76, 93, "CA", "Canada"), (93, 96, "XX", "Uncategorized")]
 
 
-def test_attributes_are_the_uppercase_codes_in_member_order():
-    assert list(ATTRIBUTES.values()) == MEMBERS and len(MEMBERS) == 96
-    assert list(ATTRIBUTES) == CODES
-    assert all(len(code) == 4 and code.isupper() and code.isalnum() for code in ATTRIBUTES)
+def test_attributes_are_the_uppercase_codes_in_member_order(tessamir):
+    found, members = attributes(tessamir.Exchange), tessamir.Exchange.members()
+    assert list(found.values()) == members and len(members) == 96
+    assert list(found) == CODES
+    assert all(len(code) == 4 and code.isupper() and code.isalnum() for code in found)
 
 
-@pytest.mark.parametrize("code", list(ATTRIBUTES))
-def test_display_text_round_trip(code):
+# CODES are the class attributes (the test above).
+@pytest.mark.parametrize("code", CODES)
+def test_display_text_round_trip(tessamir, code):
+    Exchange = tessamir.Exchange
     member = getattr(Exchange, code)
     text = code[0] + code[1:].lower()
     assert (str(member), repr(member)) == (text, f"Exchange<{text}>")
@@ -43,13 +46,15 @@ def test_display_text_round_trip(code):
 
 
 @pytest.mark.parametrize("text, code", [("Xnys", "XNYS"), ("C2ox", "C2OX"), ("Cse2", "CSE2"), ("Xxxx", "XXXX")])
-def test_digits_and_first_letter_kept(text, code):
+def test_digits_and_first_letter_kept(tessamir, text, code):
+    Exchange = tessamir.Exchange
     assert Exchange(text) == getattr(Exchange, code) and str(getattr(Exchange, code)) == text
 
 
 @pytest.mark.parametrize("first, end, code, name", GROUPS)
-def test_country_of_each_group(first, end, code, name):
-    for member in MEMBERS[first:end]:
+def test_country_of_each_group(tessamir, first, end, code, name):
+    Country = tessamir.Country
+    for member in tessamir.Exchange.members()[first:end]:
         country = member.country()
         assert type(country) is Country and country == getattr(Country, code, Country("XX"))
         assert (country.code, country.name, str(country)) == (code, name, name)
@@ -58,28 +63,34 @@ def test_country_of_each_group(first, end, code, name):
 
 @pytest.mark.parametrize("exchange, code", [("XTSE", "CA"), ("XNYS", "US"), ("LTSE", "US"), ("XCNQ", "CA"),
                                             ("SIMU", "XX"), ("PYPR", "XX"), ("XXXX", "XX")])
-def test_known_venues(exchange, code):
-    assert getattr(Exchange, exchange).country().code == code
+def test_known_venues(tessamir, exchange, code):
+    assert getattr(tessamir.Exchange, exchange).country().code == code
 
 
-def test_country_makes_new_equal_objects():
+def test_country_makes_new_equal_objects(tessamir):
+    Country, Exchange = tessamir.Country, tessamir.Exchange
     first, second = Exchange.XNYS.country(), Exchange.XNYS.country()
     assert first is not second and first == second == Country.US
     assert Exchange.XTSE.country().code3 == "CAN"
 
 
-def test_country_is_a_method():
+def test_country_is_a_method(tessamir):
+    Country, Exchange = tessamir.Country, tessamir.Exchange
     bound = Exchange.XNYS.country
     assert callable(bound) and not isinstance(bound, Country) and bound.__self__ is Exchange.XNYS
     with pytest.raises(TypeError):
         Exchange.XNYS.country(1)
 
 
-def test_ordering_by_display_text():
+def test_ordering_by_display_text(tessamir):
+    Exchange = tessamir.Exchange
+    members = Exchange.members()
     assert Exchange.XNYS > Exchange.ARCX and Exchange.C2OX < Exchange.CAVE
-    assert [str(m) for m in sorted(MEMBERS)] == sorted(str(m) for m in MEMBERS)
+    assert [str(m) for m in sorted(members)] == sorted(str(m) for m in members)
 
 
-def test_members_and_length():
-    assert (MEMBERS[0], MEMBERS[-1]) == (Exchange.XNYS, Exchange.SIMU)
-    assert {len(m) for m in MEMBERS} == {96}
+def test_members_and_length(tessamir):
+    Exchange = tessamir.Exchange
+    members = Exchange.members()
+    assert (members[0], members[-1]) == (Exchange.XNYS, Exchange.SIMU)
+    assert {len(m) for m in members} == {96}
