@@ -132,6 +132,20 @@ def operations(cls):
     return ops
 
 
+def near_misses(text):
+    """Every text one byte away from `text` (in UTF-8): each byte changed to
+    every other value, each byte left out, each byte doubled; only those that
+    are still valid UTF-8."""
+    data = text.encode()
+    for i, byte in enumerate(data):
+        head, tail = data[:i], data[i + 1:]
+        for value in range(128) if byte < 0x80 else range(128, 256):
+            if value != byte:
+                yield head + bytes((value,)) + tail
+        yield head + tail
+        yield head + bytes((byte, byte)) + tail
+
+
 def rejections(cls):
     """(label, call) for constructor calls that must raise: an unknown text, a
     text too long for any member, a value that is not a str, an unencodable

@@ -13,7 +13,7 @@ import pytest
 
 from conftest import CLASSES, every_class, every_native_class
 from surface import (accepted_texts, accessor_call, accessors, attributes, canonical, classes, departures,
-                     display, outcome, str_of, unattributed)
+                     display, near_misses, outcome, str_of, unattributed)
 
 
 def first_text(cls):
@@ -188,20 +188,6 @@ def test_unknown_texts_are_rejected(cls):
         with pytest.raises(ValueError) as caught:
             cls(candidate)
         assert str(caught.value) == f"{candidate!r} is not a valid {name}"
-
-
-def near_misses(text):
-    """Every text one byte away from `text` (in UTF-8): each byte changed to
-    every other value, each byte left out, each byte doubled; only those that
-    are still valid UTF-8."""
-    data = text.encode()
-    for i, byte in enumerate(data):
-        head, tail = data[:i], data[i + 1:]
-        for value in range(128) if byte < 0x80 else range(128, 256):
-            if value != byte:
-                yield head + bytes((value,)) + tail
-        yield head + tail
-        yield head + bytes((byte, byte)) + tail
 
 
 @every_class
