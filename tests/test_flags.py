@@ -6,9 +6,16 @@ import zlib
 
 import pytest
 
-from tessamir import Country
+from conftest import IMPLEMENTATIONS
 
-ENTRIES = Country.members()[:-1]
+
+def entries(tessamir):
+    """Every country but the last member, XX."""
+    return tessamir.Country.members()[:-1]
+
+
+# The codes of every implementation's countries, each once.
+CODES = list(dict.fromkeys(c.code for module in IMPLEMENTATIONS.values() for c in entries(module)))
 
 # The territories that show another entry's flag, with that entry first.
 SHARED = [{"AU", "HM"}, {"NL", "BQ"}, {"NO", "BV", "SJ"},
@@ -32,9 +39,9 @@ def chunks(png):
     assert position == len(png)
 
 
-@pytest.mark.parametrize("country", ENTRIES, ids=str)
-def test_flag_is_a_small_valid_png(country):
-    text = country.flag
+@pytest.mark.parametrize("code", CODES)
+def test_flag_is_a_small_valid_png(tessamir, code):
+    text = tessamir.Country(code).flag
     assert 124 <= len(text) <= 1272 and text.isascii()
     png = base64.b64decode(text, validate=True)
     assert base64.b64encode(png).decode() == text  # standard alphabet, padded, one line
@@ -51,18 +58,18 @@ def test_flag_is_a_small_valid_png(country):
     assert len(pixels) == height * (1 + row)  # each row: a filter byte, then the samples
 
 
-def test_sharing_groups_are_exact_and_all_other_flags_differ():
+def test_sharing_groups_are_exact_and_all_other_flags_differ(tessamir):
     by_text = {}
-    for country in ENTRIES:
+    for country in entries(tessamir):
         by_text.setdefault(country.flag, set()).add(country.code)
     assert len(by_text) == 234
     assert sorted(map(sorted, (g for g in by_text.values() if len(g) > 1))) == sorted(map(sorted, SHARED))
 
 
-def test_most_flags_are_23_pixels_wide():
-    widths = [struct.unpack(">I", base64.b64decode(c.flag)[16:20])[0] for c in ENTRIES]
+def test_most_flags_are_23_pixels_wide(tessamir):
+    widths = [struct.unpack(">I", base64.b64decode(c.flag)[16:20])[0] for c in entries(tessamir)]
     assert widths.count(23) > 240
 
 
-def test_uncategorized_has_no_flag():
-    assert Country("XX").flag == ""
+def test_uncategorized_has_no_flag(tessamir):
+    assert tessamir.Country("XX").flag == ""
