@@ -2,10 +2,11 @@
 
 import base64
 import html.parser
+import os
 import subprocess
 import sys
+from pathlib import Path
 
-from tessamir import Country
 from surface import ROOT
 
 PREFIX = "data:image/png;base64,"
@@ -31,14 +32,20 @@ class Cards(html.parser.HTMLParser):
             self.cards[-1][2] += data.strip()
 
 
-def test_gallery_embeds_the_249_flags(tmp_path):
+def test_gallery_embeds_the_249_flags(tessamir, tmp_path):
     script = ROOT / "examples" / "flag_gallery.py"
-    subprocess.run([sys.executable, script], cwd=tmp_path, check=True, capture_output=True)
-    subprocess.run([sys.executable, script, tmp_path / "named.html"], check=True, capture_output=True)
+    # The script's processes import the module under test: its folder comes first on their path.
+    path = [str(Path(tessamir.__file__).parent), *filter(None, [os.environ.get("PYTHONPATH")])]
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(path))
+    imported = subprocess.run([sys.executable, "-c", "import tessamir; print(tessamir.__file__)"], env=env,
+                              check=True, capture_output=True, text=True).stdout.strip()
+    assert Path(imported) == Path(tessamir.__file__)
+    subprocess.run([sys.executable, script], cwd=tmp_path, env=env, check=True, capture_output=True)
+    subprocess.run([sys.executable, script, tmp_path / "named.html"], env=env, check=True, capture_output=True)
     page = (tmp_path / "flag_gallery.html").read_text(encoding="utf-8")
     assert (tmp_path / "named.html").read_text(encoding="utf-8") == page
     cards = Cards(page).cards
-    countries = Country.members()
+    countries = tessamir.Country.members()
     assert [card[0] for card in cards] == [c.code for c in countries]
     assert sum(src is not None for _, src, _ in cards) == 249
     for (_, src, text), country in zip(cards, countries):
