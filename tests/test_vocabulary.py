@@ -2,7 +2,6 @@
 
 import pytest
 
-import tessamir
 from surface import attributes, display
 
 # Per class: (attribute name, display text) in index order; then the
@@ -47,7 +46,7 @@ def rows(name):
 
 
 @pytest.mark.parametrize("name", TABLES)
-def test_members_texts_and_attributes(name):
+def test_members_texts_and_attributes(tessamir, name):
     cls = getattr(tessamir, name)
     table = rows(name)
     members = cls.members()
@@ -61,7 +60,7 @@ def test_members_texts_and_attributes(name):
 
 
 @pytest.mark.parametrize("name", TABLES)
-def test_ascending_order(name):
+def test_ascending_order(tessamir, name):
     cls = getattr(tessamir, name)
     expected = ASCENDING.get(name, [text for _, text in rows(name)])
     assert [str(m) for m in sorted(cls.members())] == expected
@@ -80,14 +79,14 @@ def test_ascending_order(name):
     ("EquityType", ["Index"]),
     ("FundSubType", ["Equity"]),
 ])
-def test_other_forms_name_no_member(name, rejected):
+def test_other_forms_name_no_member(tessamir, name, rejected):
     cls = getattr(tessamir, name)
     for text in rejected:
         with pytest.raises(ValueError, match=f"is not a valid {name}$"):
             cls(text)
 
 
-def test_order_flag_none_is_a_plain_member():
+def test_order_flag_none_is_a_plain_member(tessamir):
     none = getattr(tessamir.OrderFlag, "None")
     assert none is not None and bool(none)
     assert tessamir.OrderFlag("None") == none == tessamir.OrderFlag.members()[0]
@@ -97,7 +96,7 @@ def test_order_flag_none_is_a_plain_member():
         tessamir.OrderFlag.FillOrKill & tessamir.OrderFlag.AllOrNone
 
 
-def test_same_text_in_two_classes_names_two_members():
+def test_same_text_in_two_classes_names_two_members(tessamir):
     assert tessamir.SecurityType.Index != tessamir.FundSubType.Index
     assert display(tessamir.SecurityType.Index) == display(tessamir.FundSubType.Index)
     assert tessamir.FundSubType("Index") == tessamir.FundSubType.Index
