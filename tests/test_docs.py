@@ -1,4 +1,6 @@
-"""The documentation: the README's examples run, and the reference is fresh and true."""
+"""The documentation: the README's examples run on each implementation, and the
+reference is fresh and true. The pure-Python module, the other file written from
+the built one, is checked fresh here too."""
 
 import ast
 import doctest
@@ -6,8 +8,7 @@ import re
 
 import pytest
 
-import tessamir
-from conftest import tool
+from conftest import NATIVE, PURE_FILE, every_class, native_only, tool
 from surface import ROOT, attributes, display
 
 README = ROOT / "README.md"
@@ -39,7 +40,9 @@ def run_examples(text):
     return result.attempted, result.failed, "".join(report)
 
 
-def test_readme_examples_run():
+# The examples import tessamir: the module under test, given the `tessamir`
+# fixture (conftest).
+def test_readme_examples_run(tessamir):
     attempted, failed, report = run_examples(python_blocks(README.read_text(encoding="utf-8")))
     assert attempted >= 30
     assert failed == 0, report
@@ -72,7 +75,7 @@ def imported_modules(text):
 
 
 @pytest.mark.parametrize("number", recipe_blocks(), ids=lambda number: f"block{number}")
-def test_readme_recipe_runs(number):
+def test_readme_recipe_runs(tessamir, number):
     text = python_blocks(README.read_text(encoding="utf-8"),
                          lambda section, n: section == RECIPES and n == number)
     for name in sorted(imported_modules(text)):
@@ -82,9 +85,17 @@ def test_readme_recipe_runs(number):
     assert failed == 0, report
 
 
-def test_reference_is_a_fresh_generation():
-    assert REFERENCE.read_text(encoding="utf-8") == tool("make_reference").render(tessamir), \
-        "run python tools/make_reference.py"
+# The files written from the built module, each with the tool that writes it.
+GENERATED = [(REFERENCE, "make_reference"), (PURE_FILE, "make_pure")]
+
+
+@native_only
+@pytest.mark.parametrize("path, maker", [pytest.param(*row, id=row[0].relative_to(ROOT).as_posix())
+                                         for row in GENERATED])
+def test_generated_file_is_a_fresh_generation(path, maker):
+    # Byte for byte, but for the line ends a checkout may turn into CRLF.
+    committed = path.read_bytes().decode("utf-8").replace("\r\n", "\n")
+    assert committed == tool(maker).render(NATIVE), f"run python tools/{maker}.py"
 
 
 def sections(text):
@@ -96,10 +107,9 @@ def sections(text):
     return found
 
 
-@pytest.mark.parametrize("name", tessamir.__all__)
-def test_reference_table_names_every_member(name):
-    cls = getattr(tessamir, name)
-    rows = sections(REFERENCE.read_text(encoding="utf-8"))[name]
+@every_class
+def test_reference_table_names_every_member(cls):
+    rows = sections(REFERENCE.read_text(encoding="utf-8"))[cls.__name__]
     members = cls.members()
     assert len(rows) == len(members)
     for index, (row, member) in enumerate(zip(rows, members)):
