@@ -104,6 +104,23 @@ def test_length_and_truth(cls):
         len(cls)
 
 
+class Slotted:
+    __slots__ = ()
+
+
+def refuses_weak_references(value):
+    try:
+        weakref.ref(value)
+    except TypeError:
+        return True
+    return False
+
+
+# Whether the interpreter refuses weak references to an object without a slot
+# for them, as CPython does (PyPy makes one for any object).
+SLOTS_REFUSE_WEAK_REFERENCES = refuses_weak_references(Slotted())
+
+
 @every_class
 def test_members_are_immutable_and_unhashable(cls):
     member = cls.members()[0]
@@ -114,8 +131,9 @@ def test_members_are_immutable_and_unhashable(cls):
     with pytest.raises(AttributeError):
         member.anything = 1
     assert not hasattr(member, "__dict__")
-    with pytest.raises(TypeError):
-        weakref.ref(member)
+    if SLOTS_REFUSE_WEAK_REFERENCES:
+        with pytest.raises(TypeError):
+            weakref.ref(member)
     with pytest.raises(TypeError):
         type("Derived", (cls,), {})
 
@@ -158,7 +176,9 @@ def test_argument_errors(cls):
     for key in (1, None, Unprintable()):
         with pytest.raises(TypeError) as caught:
             cls(**{key: text})
-        assert type(caught.value) is TypeError and str(caught.value) == "keywords must be strings"
+        # The interpreter's own check, worded as it words it (PyPy: "Side() keywords must be
+        # strings, not 'int'").
+        assert type(caught.value) is TypeError and "keywords must be strings" in str(caught.value)
     # Keywords are checked in the order given.
     with pytest.raises(TypeError, match="unexpected keyword argument 'other'"):
         cls(text, other=1, value=text)
