@@ -10,8 +10,8 @@ from pathlib import Path
 
 import pytest
 
-import tessamir
-from conftest import tool
+import tessamir as installed  # the module as installed: what the checkers' processes import
+from conftest import NATIVE, native_only, tool
 from surface import ROOT
 
 STUBS = ROOT / "tessamir-stubs" / "__init__.pyi"
@@ -22,11 +22,14 @@ EXAMPLES = Path(__file__).parent / "typecheck"
 @pytest.fixture(scope="module")
 def env(tmp_path_factory):
     """The environment of a checker run: the committed stubs first on the search path,
-    and the module under test importable."""
+    and the installed module importable (a native extension or a pure-Python file, in
+    either case found in its folder). The checkers' tests are skipped where mypy is
+    missing."""
+    pytest.importorskip("mypy")
     stubs = tmp_path_factory.mktemp("stubs")
     (stubs / "tessamir").mkdir()
     (stubs / "tessamir" / "__init__.pyi").write_bytes(STUBS.read_bytes())
-    return dict(os.environ, MYPYPATH=str(stubs), PYTHONPATH=str(Path(tessamir.__file__).parent))
+    return dict(os.environ, MYPYPATH=str(stubs), PYTHONPATH=str(Path(installed.__file__).parent))
 
 
 def run(env, *args):
@@ -35,12 +38,13 @@ def run(env, *args):
                           capture_output=True, text=True)
 
 
+@native_only
 def test_committed_stubs_are_a_fresh_generation():
-    assert STUBS.read_text(encoding="utf-8") == tool("make_stubs").render(tessamir), \
+    assert STUBS.read_text(encoding="utf-8") == tool("make_stubs").render(NATIVE), \
         "run python tools/make_stubs.py"
 
 
-def test_stubs_declare_every_member_and_accessor():
+def test_stubs_declare_every_member_and_accessor(tessamir):
     text = STUBS.read_text(encoding="utf-8")
     for info in tool("classinfo").classes(tessamir):
         body = re.search(rf"^class {info.name}:\n((?:    .*\n)+)", text, re.M).group(1)
@@ -60,10 +64,13 @@ def test_stubtest_finds_no_difference(env):
 
 
 @pytest.mark.slow
-def test_typed_use_passes_strict_checking_and_runs(env):
+def test_typed_use_passes_strict_checking(env):
     result = run(env, "mypy", "--strict", str(EXAMPLES / "typed_ok.py"))
     assert result.returncode == 0, result.stdout + result.stderr
-    runpy.run_path(str(EXAMPLES / "typed_ok.py"))
+
+
+def test_typed_use_runs(tessamir):
+    runpy.run_path(str(EXAMPLES / "typed_ok.py"))  # its imports give the module under test (conftest)
 
 
 @pytest.mark.slow
@@ -80,8 +87,8 @@ def test_mistyped_use_is_reported_line_by_line(env):
 
 
 def test_installed_module_carries_its_stubs():
-    where = Path(tessamir.__file__).parent
-    if where != Path(sysconfig.get_paths()["platlib"]):
+    where = Path(installed.__file__).parent
+    if where not in {Path(sysconfig.get_paths()[scheme]) for scheme in ("platlib", "purelib")}:
         pytest.skip(f"tessamir is imported from {where}, not an installed copy")
     assert (where / "tessamir-stubs" / "__init__.pyi").read_bytes() == STUBS.read_bytes()
     assert not (where / "tessamir-stubs" / "py.typed").exists()
