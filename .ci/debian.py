@@ -45,9 +45,11 @@ CHROOTS = {
     # Debian 13's own CPython 3.13.
     "trixie-amd64": ("trixie", "amd64", ["python3", "python3-venv", "python3-dev", *BUILD]),
     # CPython 3.14, 3.15 and the debug build of 3.14 of the unstable suite,
-    # PyPy, and what building a free-threaded CPython from its source needs.
+    # PyPy (with its headers, for the test dependencies it builds: psutil),
+    # and what building a free-threaded CPython from its source needs.
     "sid-amd64": ("sid", "amd64", ["python3.14", "python3.14-venv", "python3.14-dev", "python3.14-dbg",
-                                   "python3.15", "python3.15-venv", "python3.15-dev", "pypy3", "pypy3-venv",
+                                   "python3.15", "python3.15-venv", "python3.15-dev",
+                                   "pypy3", "pypy3-venv", "pypy3-dev",
                                    *BUILD,
                                    "dpkg-dev", "pkg-config", "libffi-dev", "libssl-dev", "zlib1g-dev",
                                    "libbz2-dev", "liblzma-dev", "libsqlite3-dev", "libzstd-dev",
