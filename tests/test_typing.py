@@ -16,6 +16,7 @@ from surface import ROOT
 
 STUBS = ROOT / "tessamir-stubs" / "__init__.pyi"
 ALLOWLIST = ROOT / "tools" / "stubtest-allowlist.txt"
+PURE_ALLOWLIST = ROOT / "tools" / "stubtest-allowlist-pure.txt"  # beside it, for the pure module
 EXAMPLES = Path(__file__).parent / "typecheck"
 
 
@@ -58,8 +59,11 @@ def test_stubs_declare_every_member_and_accessor(tessamir):
 
 # The type checker's runs take seconds each.
 @pytest.mark.slow
-def test_stubtest_finds_no_difference(env):
-    result = run(env, "mypy.stubtest", "tessamir", "--allowlist", str(ALLOWLIST))
+def test_stubtest_finds_no_difference(env, tessamir):
+    found = Path(tessamir.__file__)
+    allowlists = [ALLOWLIST] + ([PURE_ALLOWLIST] if found.suffix == ".py" else [])
+    result = run(dict(env, PYTHONPATH=str(found.parent)), "mypy.stubtest", "tessamir",
+                 *[option for allowlist in allowlists for option in ("--allowlist", str(allowlist))])
     assert result.returncode == 0, result.stdout + result.stderr
 
 
