@@ -1,16 +1,20 @@
-"""The one abi3 wheel on the CPython releases of Debian's suites, and a
-debug build, each in a Debian chroot (.ci/debian.py makes them when missing).
+"""The one abi3 wheel on the CPython releases of Debian's suites, a debug
+build, and the pure-Python build on Debian's PyPy, each in a Debian chroot
+(.ci/debian.py makes them when missing).
 
 For each interpreter below: a venv inside the chroot with the test extra
 (kept between runs in /opt/interp-venvs/ and made again only when the test
-extra or the interpreter changed, as recorded in its marker file), the wheel
-installed into it afresh, and the whole test suite run against that
-installed copy. The debug interpreter gets the module built from the sources
-against its own debug headers instead (the release wheel's reference counting
-does not keep the debug interpreter's reference total), checked to be such a
-build before the suite runs. Then the wheel is built on Debian's 3.15 and
-imported by every interpreter of the host: its file name must be the stable
-ABI's own, whichever interpreter built it.
+extra or the interpreter changed, as recorded in its marker file), the module
+installed into it afresh, and the whole test suite run against that installed
+copy. The CPython releases get the wheel. The debug interpreter gets the
+module built from the sources against its own debug headers instead (the
+release wheel's reference counting does not keep the debug interpreter's
+reference total), checked to be such a build before the suite runs. PyPy gets
+the copy of the checkout installed with `pip install`, which there installs
+the pure-Python module (tessamir.py) and compiles nothing: CC and CXX name no
+compiler for that build, so that enabling one would fail it. Then the wheel is
+built on Debian's 3.15 and imported by every interpreter of the host: its file
+name must be the stable ABI's own, whichever interpreter built it.
 
 The wheel and a copy of the checkout go into /opt/interp-run/ inside the
 chroot for the time of the run. TESSAMIR_DESELECT (test node ids, separated
@@ -36,12 +40,15 @@ ROOT = Path(__file__).resolve().parents[1]
 RUN = Path("/opt/interp-run")
 VENVS = Path("/opt/interp-venvs")
 
-# (label, chroot, interpreter, expected version, debug)
+# (label, chroot, interpreter, expected implementation and Python version, how the module gets there:
+#  "wheel" the abi3 wheel, "debug" built from the sources against the interpreter's (debug) headers,
+#  "source" `pip install` of the checkout's copy)
 INTERPRETERS = [
-    ("3.13 Debian 13", "trixie-amd64", "python3", "3.13", False),
-    ("3.14 Debian sid", "sid-amd64", "python3.14", "3.14", False),
-    ("3.15 Debian sid", "sid-amd64", "python3.15", "3.15", False),
-    ("3.14 debug", "sid-amd64", "python3.14d", "3.14", True),
+    ("3.13 Debian 13", "trixie-amd64", "python3", "CPython 3.13", "wheel"),
+    ("3.14 Debian sid", "sid-amd64", "python3.14", "CPython 3.14", "wheel"),
+    ("3.15 Debian sid", "sid-amd64", "python3.15", "CPython 3.15", "wheel"),
+    ("3.14 debug", "sid-amd64", "python3.14d", "CPython 3.14", "debug"),
+    ("PyPy Debian sid", "sid-amd64", "pypy3", "PyPy 3.11", "source"),
 ]
 # The interpreter that builds the wheel whose import the host checks.
 BUILDER = ("sid-amd64", "python3.15")
@@ -96,10 +103,27 @@ def inside(root, command, env):
                                            **env}).returncode
 
 
+# The implementation, the Python version, and what the interpreter calls
+# itself: CPython's version, or PyPy's own with the Python version it implements.
+VERSION = """\
+import platform, sys
+implementation = platform.python_implementation()
+version = sys.version.split()[0]
+print(implementation, version)
+if hasattr(sys, "pypy_version_info"):
+    own = "%d.%d.%d" % sys.pypy_version_info[:3]
+    print("%s %s (Python %s)" % (implementation, own, version))
+else:
+    print(version)
+"""
+
+
 def version_of(root, python):
-    result = subprocess.run(["chroot", root, python, "-c", "import sys; print(sys.version.split()[0])"],
-                            capture_output=True, text=True, env={"PATH": PATH})
-    return result.stdout.strip() if result.returncode == 0 else None
+    """(implementation and Python version, the interpreter's own version), or None."""
+    result = subprocess.run(["chroot", root, python, "-c", VERSION], capture_output=True, text=True,
+                            env={"PATH": PATH})
+    lines = result.stdout.splitlines()
+    return (lines[0], lines[1]) if result.returncode == 0 and len(lines) == 2 else None
 
 
 class Venv:
@@ -133,24 +157,45 @@ class Venv:
         return status, True
 
 
-def test_one(root, label, python, expected, debug, wheel):
-    """Installs the module into the interpreter's venv and runs the suite."""
-    version = version_of(root, python)
-    if version is None:
+# Where pip installs the checkout's copy (PyPy): the pure-Python module.
+PURE_INSTALLED = """\
+import sys, tessamir
+assert tessamir.__file__.startswith(sys.prefix), tessamir.__file__
+assert tessamir.__file__.endswith("tessamir.py"), tessamir.__file__
+assert str(tessamir.Side("Buy")) == "Buy"
+print("pure-Python module:", tessamir.__file__)
+"""
+
+
+def test_one(root, label, python, expected, build, wheel):
+    """Installs the module into the interpreter's venv and runs the suite.
+    Returns (status, the interpreter's version)."""
+    found = version_of(root, python)
+    if found is None:
         print(f"required {python} not found in the {root.name} chroot ({root}): failing", file=sys.stderr)
         return 1, "missing"
-    if not version.startswith(expected + "."):
-        print(f"{python} in {root.name} is CPython {version}, not {expected}: failing", file=sys.stderr)
+    release, version = found
+    if not release.startswith(expected + "."):
+        print(f"{python} in {root.name} is {release}, not {expected}: failing", file=sys.stderr)
         return 1, version
     venv = Venv(root, python, version)
+    start = time.monotonic()
     status, made = venv.ready()
-    print(f"== {label}: CPython {version}, venv {'made' if made else 'reused'}", flush=True)
-    if status == 0 and debug:
+    described = version if version[0].isalpha() else f"CPython {version}"
+    print(f"== {label}: {described}, venv {f'made in {time.monotonic() - start:.0f} s' if made else 'reused'}",
+          flush=True)
+    if status == 0 and build == "debug":
         # Built from the sources against the interpreter's own (debug) headers.
         status = venv.run(["python", "-m", "pip", "install", "--quiet", "--no-deps", "--no-build-isolation",
                            "--force-reinstall", RUN / "src"])
         if status == 0:
             status = venv.run(["python", "-c", DEBUG_BUILD])
+    elif status == 0 and build == "source":
+        # As a user installs it (build isolation and all), with no compiler to be had.
+        status = inside(root, ["python", "-m", "pip", "install", "--quiet", "--no-deps", "--force-reinstall",
+                               RUN / "src"], {**venv.env, "CC": "/nonexistent/cc", "CXX": "/nonexistent/c++"})
+        if status == 0:
+            status = venv.run(["python", "-c", PURE_INSTALLED])
     elif status == 0:
         status = venv.run(["python", "-m", "pip", "install", "--quiet", "--no-deps", "--force-reinstall",
                            RUN / wheel.name])
@@ -168,10 +213,11 @@ def built_elsewhere(roots, hosts):
     """The wheel built on BUILDER, imported by each host interpreter."""
     name, python = BUILDER
     root = roots[name]
-    version = version_of(root, python)
-    if version is None:
+    found = version_of(root, python)
+    if found is None:
         print(f"required {python} not found in the {name} chroot ({root}): failing", file=sys.stderr)
         return 1
+    version = found[1]
     venv = Venv(root, python, version)
     status, _ = venv.ready()
     if status == 0:
@@ -223,11 +269,11 @@ def main(wheel, hosts):
             shutil.copy(wheel, run / wheel.name)
             debian.copy_checkout(run / "src")
             with debian.mounted(root):
-                for label, chroot, python, expected, debug in INTERPRETERS:
+                for label, chroot, python, expected, build in INTERPRETERS:
                     if chroot != name:
                         continue
                     start = time.monotonic()
-                    status, version = test_one(root, label, python, expected, debug, wheel)
+                    status, version = test_one(root, label, python, expected, build, wheel)
                     results.append((label, version, time.monotonic() - start, status))
                     print(f"== {label}: {'passed' if status == 0 else f'FAILED ({status})'} "
                           f"in {results[-1][2]:.0f} s", flush=True)

@@ -45,7 +45,7 @@ CHROOTS = {
     # Debian 13's own CPython 3.13.
     "trixie-amd64": ("trixie", "amd64", ["python3", "python3-venv", "python3-dev", *BUILD]),
     # CPython 3.14, 3.15 and the debug build of 3.14 of the unstable suite,
-    # PyPy (with its headers, for the test dependencies it builds: psutil),
+    # PyPy (with its headers, for a test dependency without a PyPy wheel),
     # and what building a free-threaded CPython from its source needs.
     "sid-amd64": ("sid", "amd64", ["python3.14", "python3.14-venv", "python3.14-dev", "python3.14-dbg",
                                    "python3.15", "python3.15-venv", "python3.15-dev",

@@ -6,10 +6,10 @@ interpreter found installs the wheel with its test extra into a fresh venv
 and runs the whole test suite (the allocation failure sweeps included)
 against that installed copy. A required release that is missing fails the
 run; so does a failing suite on any interpreter. Then the same wheel on the
-CPython releases of Debian's suites and a debug build, each in a Debian
-chroot (.ci/chroot_interpreters.py; --host-only leaves them out). Prints the
-time each took. TESSAMIR_DESELECT (test node ids, separated by spaces) leaves
-tests out on every interpreter.
+CPython releases of Debian's suites and a debug build, and the pure-Python
+build on Debian's PyPy, each in a Debian chroot (.ci/chroot_interpreters.py;
+--host-only leaves them out). Prints the time each took. TESSAMIR_DESELECT
+(test node ids, separated by spaces) leaves tests out on every interpreter.
 
     python .ci/interpreters.py [--host-only] [REQUIRED ...]     default: 3.11 3.12 3.13
 """
