@@ -158,11 +158,14 @@ def _enumeration(name, texts, attributes, extra_texts=None, properties=(), str_p
 
     Enumeration.__name__ = Enumeration.__qualname__ = name
     make = object.__new__
-    set_index = Enumeration._index.__set__
+    # object's own __setattr__ writes the slot past the class's refusal: under
+    # PyPy's JIT, members() made this way takes half the time or less that it
+    # takes through the slot's __set__ (bench/pypy.py).
+    set_attribute = object.__setattr__
 
     def new(index):
         member = make(Enumeration)
-        set_index(member, index)
+        set_attribute(member, "_index", index)
         return member
 
     for method in (Enumeration.members, Enumeration.__copy__, Enumeration.__deepcopy__, Enumeration.__reduce__):
