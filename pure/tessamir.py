@@ -154,9 +154,12 @@ def _enumeration(name, texts, attributes, extra_texts=None, properties=(), str_p
                 from pkgutil import resolve_name
                 return resolve_name, (f"tessamir:{name}.{attribute}",)
             from operator import methodcaller
-            return methodcaller("__class__", texts[self._index]), (new(first_attributed),)
+            text = texts[self._index]
+            build = methodcaller("__class__", text) if "__reduce__" in vars(methodcaller) else rebuild(text)
+            return build, (new(first_attributed),)
 
     Enumeration.__name__ = Enumeration.__qualname__ = name
+    rebuild = _Rebuild
     make = object.__new__
     # object's own __setattr__ writes the slot past the class's refusal: under
     # PyPy's JIT, members() made this way takes half the time or less that it
@@ -176,6 +179,28 @@ def _enumeration(name, texts, attributes, extra_texts=None, properties=(), str_p
         setattr(Enumeration, attribute, new(index))
     _NEW[Enumeration] = new
     return Enumeration
+
+
+class _Rebuild:
+    """methodcaller("__class__", text), for an interpreter whose own
+    methodcaller pickles its instance dictionary (PyPy's), which another
+    interpreter cannot load: called with a member, the member of its class
+    with that text; pickled, a call of methodcaller with those arguments."""
+
+    __slots__ = ("text",)
+
+    def __init__(self, text):
+        self.text = text
+
+    def __call__(self, sibling):
+        return type(sibling)(self.text)
+
+    def __reduce__(self):
+        from operator import methodcaller
+        return methodcaller, ("__class__", self.text)
+
+    def __repr__(self):
+        return f"operator.methodcaller('__class__', {self.text!r})"
 
 
 def _reader(values):
@@ -1080,4 +1105,4 @@ _link(SubIndustry, 'industry', Industry, (
 ))
 
 # The module's namespace holds its classes only.
-del _enumeration, _link, _reader, _NEW
+del _enumeration, _link, _reader, _Rebuild, _NEW

@@ -6,13 +6,14 @@ as they were; on a debug interpreter, the total of all references too."""
 import functools
 import operator
 import sys
-import tracemalloc
 
 import pytest
 
 from conftest import NATIVE, native_only
 from surface import (COMPARISONS, PICKLE_GLOBALS, accessor_call, accessors, attributes, classes, counted, display,
                      refcounts, round_trip, unattributed)
+
+tracemalloc = pytest.importorskip("tracemalloc")  # all of it is about the native module
 
 TIMES = 100_000
 # Net traced bytes a run may leave behind: the interpreter's own caches. One

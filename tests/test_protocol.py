@@ -5,6 +5,7 @@ import dataclasses
 import functools
 import io
 import itertools
+import operator
 import pickle
 import pickletools
 import weakref
@@ -309,7 +310,9 @@ def test_rebound_class_attributes_change_nothing_else(cls):
 
 # What a member's pickle may hold: texts, tuples, the protocols' framing and
 # memo, and calls (REDUCE) of these two globals, found by name.
-ALLOWED_GLOBALS = {("pkgutil", "resolve_name"), ("operator", "methodcaller")}
+# (The interpreter names methodcaller by the module that defines it: operator
+# on CPython, _operator on PyPy.)
+ALLOWED_GLOBALS = {("pkgutil", "resolve_name"), (operator.methodcaller.__module__, "methodcaller")}
 PICKLE_OPCODES = {"PROTO", "FRAME", "STOP", "MARK", "PUT", "BINPUT", "MEMOIZE", "UNICODE", "BINUNICODE",
                   "SHORT_BINUNICODE", "TUPLE", "TUPLE1", "TUPLE2", "GLOBAL", "STACK_GLOBAL", "REDUCE"}
 PROTOCOLS = range(pickle.HIGHEST_PROTOCOL + 1)

@@ -36,7 +36,7 @@ HEADER = '''\
 
 FOOTER = '''
 # The module's namespace holds its classes only.
-del _enumeration, _link, _reader, _NEW
+del _enumeration, _link, _reader, _Rebuild, _NEW
 '''
 
 
