@@ -11,8 +11,6 @@ import pytest
 import tessamir
 from surface import classes, display
 
-cloudpickle = pytest.importorskip("cloudpickle")
-
 # Worker processes import the installed module, whose members the parent
 # sends them (the native module on CPython, the pure one elsewhere).
 CLASSES = classes(tessamir)
@@ -52,6 +50,8 @@ def by_country_code(exchanges, countries):
 
 def call_pickled(data):
     """Calls a function that cloudpickle pickled."""
+    import cloudpickle
+
     return cloudpickle.loads(data)()
 
 
@@ -78,6 +78,7 @@ def test_multiprocessing_pool(method):
     lists = [cls.members() for cls in CLASSES]
     with multiprocessing.get_context(method).Pool(2) as pool:
         job(pool.map)
+        cloudpickle = pytest.importorskip("cloudpickle")
         # Functions that cloudpickle sends by value, with the members they
         # hold, and reaching a class through the module.
         assert pool.apply(call_pickled, (cloudpickle.dumps(lambda: lists),)) == lists
@@ -92,6 +93,7 @@ def test_process_pool_executor():
 
 
 def test_cloudpickle_round_trips():
+    cloudpickle = pytest.importorskip("cloudpickle")
     for cls in CLASSES:
         members = cls.members()
         assert cloudpickle.loads(cloudpickle.dumps(members)) == members
