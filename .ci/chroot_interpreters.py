@@ -12,7 +12,9 @@ release wheel's reference counting does not keep the debug interpreter's
 reference total), checked to be such a build before the suite runs. PyPy gets
 the copy of the checkout installed with `pip install`, which there installs
 the pure-Python module (tessamir.py) and compiles nothing: CC and CXX name no
-compiler for that build, so that enabling one would fail it. Then the wheel is
+compiler for that build, so that enabling one would fail it; there the host's
+native module and PyPy's pure one load each other's pickles of every member.
+Then the wheel is
 built on Debian's 3.15 and imported by every interpreter of the host: its file
 name must be the stable ABI's own, whichever interpreter built it.
 
@@ -167,6 +169,50 @@ print("pure-Python module:", tessamir.__file__)
 """
 
 
+# Pickles across implementations: run with "dump FILE", the pickles of every
+# member of every class with every protocol; with "load FILE", those made by
+# the other implementation loaded here, each the same member (the class
+# attribute itself where there is one).
+PICKLES = """\
+import pickle, sys, tessamir
+mode, path = sys.argv[1:]
+classes = [getattr(tessamir, name) for name in tessamir.__all__]
+members = [m for cls in classes for m in cls.members()]
+protocols = range(5 + 1)
+if mode == "dump":
+    with open(path, "wb") as out:
+        pickle.dump([pickle.dumps(m, p) for m in members for p in protocols], out)
+else:
+    with open(path, "rb") as data:
+        loaded = [pickle.loads(item) for item in pickle.load(data)]
+    expected = [m for m in members for p in protocols]
+    assert len(loaded) == len(expected), (len(loaded), len(expected))
+    wrong = [(a, b) for a, b in zip(loaded, expected) if type(a) is not type(b) or a != b]
+    assert not wrong, wrong[:3]
+    shared = {id(v) for cls in classes for v in vars(cls).values() if type(v) is cls}
+    assert sum(id(m) in shared for m in loaded) == len(shared) * len(protocols)
+    print(len(loaded), "pickles made by the other implementation load as", tessamir.__file__)
+"""
+
+
+def pickles_across(root, venv):
+    """The host's module (the native one) and the venv's (the pure one) load
+    each other's pickles of every member."""
+    inner = RUN / "pickles"
+    outer = root / inner.relative_to("/")
+    outer.mkdir(exist_ok=True)
+    (outer / "check.py").write_text(PICKLES)
+    host = [sys.executable, "-I", outer / "check.py"]
+    status = subprocess.run([*host, "dump", outer / "native"], cwd=outer).returncode
+    if status == 0:
+        status = venv.run(["python", "-I", inner / "check.py", "load", inner / "native"])
+    if status == 0:
+        status = venv.run(["python", "-I", inner / "check.py", "dump", inner / "pure"])
+    if status == 0:
+        status = subprocess.run([*host, "load", outer / "pure"], cwd=outer).returncode
+    return status
+
+
 def test_one(root, label, python, expected, build, wheel):
     """Installs the module into the interpreter's venv and runs the suite.
     Returns (status, the interpreter's version)."""
@@ -196,6 +242,8 @@ def test_one(root, label, python, expected, build, wheel):
                                RUN / "src"], {**venv.env, "CC": "/nonexistent/cc", "CXX": "/nonexistent/c++"})
         if status == 0:
             status = venv.run(["python", "-c", PURE_INSTALLED])
+        if status == 0:
+            status = pickles_across(root, venv)
     elif status == 0:
         status = venv.run(["python", "-m", "pip", "install", "--quiet", "--no-deps", "--force-reinstall",
                            RUN / wheel.name])
