@@ -278,7 +278,7 @@ def native_module():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--warmup", type=float, default=1.0, metavar="S", help="seconds of warm-up per row")
-    parser.add_argument("--samples", type=int, default=31, help="samples per side")
+    parser.add_argument("--samples", type=int, default=41, help="samples per side")
     parser.add_argument("--sample-ms", type=float, default=10.0, metavar="MS", help="length of a sample")
     parser.add_argument("--pure", type=Path, default=PURE, metavar="FILE",
                         help=f"the pure module to time (default {PURE.relative_to(PURE.parents[1])})")
