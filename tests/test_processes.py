@@ -3,6 +3,7 @@ multiprocessing (spawn and forkserver), by a process pool and through a Dask
 cluster of worker processes, with the links computed in the workers."""
 
 import concurrent.futures
+import importlib.util
 import multiprocessing
 import time
 
@@ -121,7 +122,9 @@ def dask_job():
 
 @pytest.mark.slow
 def test_dask_cluster_of_worker_processes():
-    pytest.importorskip("distributed")
+    # Looked for, not imported: nothing of Dask's is loaded into this process.
+    if importlib.util.find_spec("distributed") is None:
+        pytest.skip("distributed is not installed")
     # The client runs in a process of its own: it leaves a thread behind that
     # wakes every second, which would disturb the reference counts that
     # other tests measure in this process.
