@@ -79,10 +79,10 @@ def loop(rounds, inputs, out):
 
 
 def load_pure(path):
-    spec = importlib.util.spec_from_file_location("tessamir_pure", path)
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[spec.name] = module
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("tessamir_pure", path)
+    module = importlib.util.module_from_spec(found)
+    sys.modules[found.name] = module
+    found.loader.exec_module(module)
     return module
 
 

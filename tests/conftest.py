@@ -19,9 +19,9 @@ PURE_FILE = ROOT / "pure" / "tessamir.py"
 def load_pure():
     """The pure-Python module of the checkout, loaded as `tessamir` but not
     entered in sys.modules (the installed module keeps that name)."""
-    spec = importlib.util.spec_from_file_location("tessamir", PURE_FILE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("tessamir", PURE_FILE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -100,11 +100,11 @@ def render(module: ModuleType) -> str:
         properties = [(a.name, tuple(a.call(m) for m in info.members)) for a in info.accessors if not a.is_method]
         for accessor in info.accessors:
             if accessor.is_method:
+                targets = accessor.result.members()
                 table = []
                 for member in info.members:
                     value = accessor.call(member)
-                    members = accessor.result.members()
-                    table.append(tuple(members.index(v) for v in value) if accessor.is_list else members.index(value))
+                    table.append(tuple(targets.index(v) for v in value) if accessor.is_list else targets.index(value))
                 links.append((info.name, accessor.name, accessor.result.__name__, table))
         for accessor in info.accessors:
             if not accessor.is_method and accessor.result is not str:
