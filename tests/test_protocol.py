@@ -151,6 +151,11 @@ class Unprintable:
         return 0
 
 
+# Keywords that are not "value": sorting before and after it, differing in
+# case or only past its end, with non-ASCII characters and NUL.
+KEYWORDS = ("name", "Value", "valu", "va\0lue", "values", "value\0", "vålue", "zzz", "\u5024")
+
+
 @every_class
 def test_argument_errors(cls):
     name = cls.__name__
@@ -160,8 +165,8 @@ def test_argument_errors(cls):
         ((text, text), {}, f"{name}.__new__() takes 1 positional arguments but 2 were given"),
         ((text, text, text), {}, f"{name}.__new__() takes 1 positional arguments but 3 were given"),
         ((text,), {"value": text}, f"{name}.__new__() got multiple values for argument 'value'"),
-        ((), {"name": text}, f"{name}.__new__() got an unexpected keyword argument 'name'"),
-        ((text,), {"name": text}, f"{name}.__new__() got an unexpected keyword argument 'name'"),
+        *(((), {key: text}, f"{name}.__new__() got an unexpected keyword argument '{key}'") for key in KEYWORDS),
+        *(((text,), {key: text}, f"{name}.__new__() got an unexpected keyword argument '{key}'") for key in KEYWORDS),
         ((text, 1), {"name": 1}, f"{name}.__new__() takes 1 positional arguments but 2 were given"),
         ((3,), {}, "argument 'value': 'int' object cannot be converted to 'PyString'"),
         ((), {"value": b"x"}, "argument 'value': 'bytes' object cannot be converted to 'PyString'"),
@@ -347,7 +352,15 @@ def test_members_pickle_on_every_protocol(cls):
 
 @every_class
 def test_pickles_are_small_and_name_only_the_allowed_globals(cls):
+    shared = {display(value): name for name, value in attributes(cls).items()}
+    first = next(iter(shared.values()))
+    global_names = {name for pair in ALLOWED_GLOBALS for name in pair}
     for member in cls.members():
+        # A member's own class attribute, found by name; a member without one,
+        # a call of its class (that of the class's first attribute) with its text.
+        own = shared.get(display(member))
+        contents = ([f"tessamir:{cls.__name__}.{own}"] if own is not None else
+                    ["__class__", display(member), f"tessamir:{cls.__name__}.{first}"])
         for protocol in PROTOCOLS:
             data = pickle.dumps(member, protocol)
             opcodes, names, texts = set(), [], []
@@ -361,8 +374,7 @@ def test_pickles_are_small_and_name_only_the_allowed_globals(cls):
                     texts.append(arg)
             assert opcodes <= PICKLE_OPCODES, (member, opcodes - PICKLE_OPCODES)
             assert names and set(names) <= ALLOWED_GLOBALS, (member, names)
-            # The texts are the module's own names and display texts.
-            assert f"tessamir:{cls.__name__}." in " ".join(texts)
+            assert [text for text in texts if text not in global_names] == contents, (member, protocol)
         assert len(data) <= 128, (member, len(data))
 
 

@@ -1,6 +1,7 @@
-"""The registration step on module objects it does not create itself.
+"""The registration step on module objects it does not create itself, and
+the text lookup on a table built for a case the classes' tables may lack.
 
-A test-only extension built from the same sources exposes the step; it keeps
+A test-only extension built from the same sources exposes both; it keeps
 class objects of its own, separate from the installed module's.
 """
 
@@ -53,6 +54,12 @@ def hooks(tmp_path_factory):
     finally:
         sys.path.remove(str(build))
     return _tessamir_hooks
+
+
+def test_lookup_follows_a_probe_sequence_past_the_table_end(hooks):
+    # Both texts hash to the table's last slot; the second one lies in slot 0.
+    first, second = hooks.wrapping_keys()
+    assert [hooks.find_wrapping(text) for text in (first, second, first + second, "")] == [0, 1, None, None]
 
 
 def test_creates_all_and_binds_the_classes(hooks):
