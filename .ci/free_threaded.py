@@ -1,9 +1,11 @@
 """The module on a free-threaded CPython: the interpreter built from Debian's
-source packages, then the whole test suite on the free-threaded build.
+source packages, then the whole test suite on the free-threaded build, and
+the thread tests under ThreadSanitizer.
 
 The interpreter is built once, in the sid-amd64 chroot (.ci/debian.py), into
-/opt/ft-cpython/<version> there (the chroot lives in the cache folder outside
-the clone), and reused by later runs:
+/opt/ft-cpython/<version>t there (the chroot lives in the cache folder outside
+the clone), and reused by later runs; so is a second build of the same source
+with ThreadSanitizer, in /opt/ft-cpython/<version>t-tsan:
 - a deb-src line, the same as the chroot's deb line, is added to its apt
   sources (once);
 - of the python3.15, python3.14 and python3.13 source packages the mirror
@@ -11,16 +13,23 @@ the clone), and reused by later runs:
   --download-only`, which checks them against the index's checksums);
 - the upstream tarball in it is configured with `--disable-gil` (no
   optimisation passes), built and installed; the test extension `_testcapi`,
-  which the allocation failure sweeps use, must be there.
+  which the allocation failure sweeps use, must be there. The
+  ThreadSanitizer build adds `--with-thread-sanitizer` and leaves out the
+  interpreter's own tests; the interpreter's suppression file for its known
+  races is kept beside it.
 
 The suite then runs in a venv of that interpreter, kept in the chroot and
 keyed by the interpreter and the test extra: a copy of the project is
 installed there with `pip install "<copy>[test]"` and tested with the whole
-suite. Prints how long each step took.
+suite. Then the module is built with ThreadSanitizer against the other
+interpreter (a venv of its own, with pytest and the build tools), and the
+thread tests run there with the interpreter's suppressions: a report with a
+frame of the module fails. Prints how long each step took.
 
-    python .ci/free_threaded.py              builds the interpreter if missing, then tests
-    python .ci/free_threaded.py build        only builds the interpreter if missing
+    python .ci/free_threaded.py              builds the interpreters if missing, then tests
+    python .ci/free_threaded.py build        only builds the interpreters if missing
     python .ci/free_threaded.py test ARG...  the suite with these pytest arguments only
+    python .ci/free_threaded.py tsan         the ThreadSanitizer check only
 """
 
 import hashlib
@@ -45,7 +54,17 @@ PACKAGES = ("python3.15", "python3.14", "python3.13")  # newest first
 PREFIXES = "/opt/ft-cpython"      # in the chroot: one folder per version built
 WORK = "/tmp/ft-cpython-build"    # in the chroot: sources and build, removed after
 CONFIGURE = ["--disable-gil", "--with-ensurepip=no"]
+# The builds: the suffix of their prefix, their configure options and what
+# must import in them. The plain one has the test extension `_testcapi`, which
+# the allocation failure sweeps use. The ThreadSanitizer one leaves out the
+# interpreter's test modules, whose byte-compilation by the instrumented
+# interpreter would be most of its installation.
+BUILDS = {"plain": ("t", CONFIGURE, "import _testcapi"),
+          "tsan": ("t-tsan", [*CONFIGURE, "--with-thread-sanitizer", "--disable-test-modules"], "pass")}
 ENV = {"DEBIAN_FRONTEND": "noninteractive"}
+# What the ThreadSanitizer check installs in its venv, and the tests it runs.
+TSAN_REQUIRES = ["pytest>=7", "cmake>=3.26", "ninja>=1.11"]
+TSAN_TESTS = ["tests/test_threads.py"]
 
 
 def log(*words):
@@ -63,12 +82,12 @@ def output(root, command):
                           env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8"}).stdout
 
 
-def built(root):
+def built(root, configure):
     """The interpreter already built with these options, as its path in the
     chroot, or None."""
     for marker in sorted((root / PREFIXES.lstrip("/")).glob("*/.tessamir-built"), reverse=True):
         try:
-            if json.loads(marker.read_text())["configure"] == CONFIGURE:
+            if json.loads(marker.read_text())["configure"] == configure:
                 return "/" + str(marker.parent.relative_to(root)) + "/bin/python3"
         except (OSError, ValueError, KeyError):
             continue
@@ -108,15 +127,15 @@ def source_candidates(root):
     return sorted(found, key=lambda pv: version_key(pv[1]), reverse=True)
 
 
-def build(root):
+def download(root):
+    """The newest source package the mirror serves, unpacked under WORK:
+    (package, version, folder of the source in the chroot)."""
     start = time.monotonic()
     add_source_line(root)
     inside(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
     candidates = source_candidates(root)
     log("source packages listed:", ", ".join(f"{p} {v}" for p, v in candidates) or "none")
     work = root / WORK.lstrip("/")
-    shutil.rmtree(work, ignore_errors=True)
-    chosen = None
     for package, version in candidates:
         shutil.rmtree(work, ignore_errors=True)
         (work / "src").mkdir(parents=True)
@@ -124,46 +143,64 @@ def build(root):
                                       f"{package}={version}"], env=ENV)
         tarballs = sorted((work / "src").glob("*.orig.tar.*"))
         if status == 0 and len(tarballs) == 1:
-            chosen = (package, version, tarballs[0])
-            break
+            inside(root, ["tar", "-xf", f"{WORK}/src/{tarballs[0].name}", "-C", WORK])
+            [source] = [p for p in work.iterdir() if p.is_dir() and p.name != "src"]
+            log(f"{package} {version}: downloaded in {time.monotonic() - start:.0f} s")
+            return package, version, f"{WORK}/{source.name}"
         log(f"{package} {version}: not served by the mirror")
-    if chosen is None:
-        sys.exit("the mirror serves none of the source packages listed")
-    package, version, tarball = chosen
+    sys.exit("the mirror serves none of the source packages listed")
+
+
+def build(root, source, name):
+    """The interpreter of BUILDS[name] built from the unpacked source and
+    installed; returns its path in the chroot."""
+    package, version, folder = source
+    suffix, configure, check = BUILDS[name]
     upstream = version.partition("-")[0].replace("~", "")
-    prefix = f"{PREFIXES}/{upstream}t"
-    log(f"building {package} {version} into {prefix} (download {time.monotonic() - start:.0f} s)")
-    inside(root, ["tar", "-xf", f"{WORK}/src/{tarball.name}", "-C", WORK])
-    [source] = [p for p in work.iterdir() if p.is_dir() and p.name != "src"]
-    folder = f"{WORK}/{source.name}"
-    steps = [("configure", f"./configure --prefix={prefix} {' '.join(CONFIGURE)}"),
-             ("make", "make -j2"), ("install", "make install")]
-    for name, command in steps:
+    prefix = f"{PREFIXES}/{upstream}{suffix}"
+    start = time.monotonic()
+    log(f"building {package} {version} into {prefix}")
+    work = root / WORK.lstrip("/")
+    steps = [("configure", f"./configure --prefix={prefix} {' '.join(configure)}"),
+             ("make", "make -j2"), ("install", "make install"),
+             # The interpreter's own list of its known races, kept beside it.
+             ("suppressions", f"cp Tools/tsan/suppressions_free_threading.txt {prefix}/"),
+             ("clean", "make distclean")]
+    for step_name, command in steps:
         step = time.monotonic()
-        with open(work / f"{name}.log", "w") as out:
+        with open(work / f"{step_name}.log", "w") as out:
             status = debian.inside(root, ["sh", "-c", f"cd {folder} && {command}"], env=ENV,
                                    stdout=out, stderr=subprocess.STDOUT)
         if status != 0:
-            print((work / f"{name}.log").read_text()[-20000:])
-            sys.exit(f"{name} of {package} {version}: exit status {status}")
-        log(f"{name}: {time.monotonic() - step:.0f} s")
+            print((work / f"{step_name}.log").read_text()[-20000:])
+            sys.exit(f"{step_name} of {package} {version} ({name}): exit status {status}")
+        log(f"{name} {step_name}: {time.monotonic() - step:.0f} s")
     python = f"{prefix}/bin/python3"
-    inside(root, [python, "-c", "import sys, sysconfig, _testcapi; "
+    inside(root, [python, "-c", "import sys, sysconfig; "
                   "assert sysconfig.get_config_var('Py_GIL_DISABLED'); assert not sys._is_gil_enabled(); "
-                  "print(sys.version)"])
+                  f"{check}; print(sys.version)"])
     (root / prefix.lstrip("/") / ".tessamir-built").write_text(
-        json.dumps({"package": package, "version": version, "configure": CONFIGURE}))
-    shutil.rmtree(work, ignore_errors=True)
-    log(f"built in {time.monotonic() - start:.0f} s")
+        json.dumps({"package": package, "version": version, "configure": configure}))
+    log(f"{name} built in {time.monotonic() - start:.0f} s")
     return python
 
 
-def interpreter(root):
-    python = built(root)
-    if python is not None:
-        log(f"reused {python}")
-        return python
-    return build(root)
+def interpreters(root, names=tuple(BUILDS)):
+    """The interpreters of BUILDS named, built from one download where missing."""
+    found = {name: built(root, BUILDS[name][1]) for name in names}
+    for name, python in found.items():
+        if python is not None:
+            log(f"{name}: reused {python}")
+    missing = [name for name, python in found.items() if python is None]
+    if missing:
+        start = time.monotonic()
+        source = download(root)
+        try:
+            found.update({name: build(root, source, name) for name in missing})
+        finally:
+            shutil.rmtree(root / WORK.lstrip("/"), ignore_errors=True)
+        log(f"built in {time.monotonic() - start:.0f} s")
+    return found
 
 
 def test(root, python, arguments=()):
@@ -251,19 +288,81 @@ def abi3_refused(root, python):
         f"in {time.monotonic() - start:.0f} s")
 
 
+def tsan(root, python):
+    """The module built with ThreadSanitizer against the interpreter built with
+    it, and the thread tests of the native module run there under the
+    interpreter's own suppressions. A report with a frame of the module fails
+    the run; the interpreter's own (none is expected) are shown and counted."""
+    start = time.monotonic()
+    prefix = python.rsplit("/bin/", 1)[0]
+    version = output(root, [python, "-c", "import sys; print(sys.version)"])
+    key = hashlib.sha256(json.dumps([version, TSAN_REQUIRES]).encode()).hexdigest()[:12]
+    venv = f"/opt/ft-tsan-venv-{key}"
+    venv_python = f"{venv}/bin/python"
+    if not (root / venv.lstrip("/") / ".tessamir-ready").exists():
+        shutil.rmtree(root / venv.lstrip("/"), ignore_errors=True)
+        inside(root, [python, "-m", "venv", venv])
+        inside(root, [venv_python, "-m", "pip", "install", "-q", *TSAN_REQUIRES])
+        (root / venv.lstrip("/") / ".tessamir-ready").write_text(json.dumps(TSAN_REQUIRES))
+        log(f"ThreadSanitizer venv {venv} made in {time.monotonic() - start:.0f} s")
+    copy = root / "tmp" / f"ft-tsan-tessamir-{os.getpid()}"
+    reports = root / "tmp" / f"ft-tsan-reports-{os.getpid()}"
+    debian.copy_checkout(copy)
+    shutil.rmtree(reports, ignore_errors=True)
+    reports.mkdir()
+    inside_copy = "/" + str(copy.relative_to(root))
+    path = {"PATH": f"{venv}/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}
+    try:
+        step = time.monotonic()
+        inside(root, ["cmake", "-S", inside_copy, "-B", f"{inside_copy}/build", "-G", "Ninja",
+                      "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTESSAMIR_SANITIZE_THREADS=ON",
+                      f"-DPython_EXECUTABLE={venv_python}"], env=path, stdout=subprocess.DEVNULL)
+        inside(root, ["cmake", "--build", f"{inside_copy}/build"], env=path, stdout=subprocess.DEVNULL)
+        [module] = (copy / "build").glob("tessamir.*.so")
+        log(f"module built with ThreadSanitizer in {time.monotonic() - step:.0f} s")
+        step = time.monotonic()
+        env = {**path, "PYTHONPATH": f"{inside_copy}/build",
+               "TSAN_OPTIONS": f"suppressions={prefix}/suppressions_free_threading.txt:"
+                               f"log_path=/{reports.relative_to(root)}/tsan:second_deadlock_stack=1"}
+        inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} -c 'import sys, tessamir; "
+                      f"assert tessamir.__file__.startswith(\"{inside_copy}/build/\"), tessamir.__file__; "
+                      "assert not sys._is_gil_enabled(), \"the GIL is enabled\"' && "
+                      f"{venv_python} -m pytest -p no:cacheprovider -k 'not pure' {' '.join(TSAN_TESTS)}"], env=env)
+        log(f"thread tests under ThreadSanitizer: {time.monotonic() - step:.0f} s")
+    finally:
+        found = sorted(reports.glob("tsan*"))
+        texts = [f.read_text(errors="replace") for f in found]
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.rmtree(reports, ignore_errors=True)
+    # A report: from a WARNING line to the SUMMARY line that ends it.
+    warnings = [w for text in texts for w in re.findall(r"^WARNING: ThreadSanitizer:.*?^SUMMARY:.*?$", text, re.M | re.S)]
+    ours = [w for w in warnings if f"({module.name}+0x" in w]
+    for w in warnings:
+        print(w, "\n")
+    log(f"ThreadSanitizer reports: {len(warnings)}, {len(ours)} with a frame of {module.name} "
+        f"({time.monotonic() - start:.0f} s in all)")
+    if ours:
+        sys.exit(f"ThreadSanitizer reported {len(ours)} races or other faults in the module")
+    if len(warnings) < sum(text.count("WARNING: ThreadSanitizer:") for text in texts) or \
+            any("ThreadSanitizer" in text and "WARNING: ThreadSanitizer:" not in text for text in texts):
+        sys.exit("ThreadSanitizer wrote what this check does not read:\n" + "\n".join(texts)[-20000:])
+
+
 def main(action, arguments):
     start = time.monotonic()
     root = debian.make_all([CHROOT])[CHROOT]
     with debian.mounted(root):
-        python = interpreter(root)
+        found = interpreters(root)
         if action is None:
-            abi3_refused(root, python)
-        if action != "build":
-            test(root, python, arguments)
+            abi3_refused(root, found["plain"])
+        if action in (None, "test"):
+            test(root, found["plain"], arguments)
+        if action in (None, "tsan"):
+            tsan(root, found["tsan"])
     log(f"done in {time.monotonic() - start:.0f} s")
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] not in ([], ["build"]) and sys.argv[1] != "test":
+    if sys.argv[1:] not in ([], ["build"], ["tsan"]) and sys.argv[1] != "test":
         sys.exit(__doc__)
     main(sys.argv[1] if sys.argv[1:] else None, sys.argv[2:])

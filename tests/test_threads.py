@@ -2,10 +2,11 @@
 call every accessor of every class at once, switching as often as the
 interpreter allows (on a free-threaded interpreter, running in parallel),
 while another imports the module again and again (where there is a GIL);
-every result is the one a single thread gets, and no reference is gained or
-lost."""
+members made in some threads are used and let go in others; every result is
+the one a single thread gets, and no reference is gained or lost."""
 
 import importlib
+import queue
 import random
 import sys
 import sysconfig
@@ -14,7 +15,8 @@ import threading
 import pytest
 
 from conftest import NATIVE
-from surface import classes, counted, operations, outcome, refcounts, rejections
+from surface import (accessor_call, accessors, classes, counted, display, operations, outcome, refcounts,
+                     rejections, round_trip)
 
 WORKERS = 8
 ROUNDS = 10  # of 500 calls each, every worker
@@ -87,3 +89,55 @@ def test_concurrent_use_gives_consistent_results(tessamir):
     del workers, importer
     if native:
         assert refcounts(classes(tessamir)) == [count + len(kept) for count in counts]
+
+
+def described(member):
+    """What a member shows, in a comparable form: its texts, every accessor,
+    its comparisons with its class's first member and its pickle."""
+    first = type(member).members()[0]
+    return (repr(member), str(member), len(member), member == first, member < first,
+            [outcome(accessor_call(member, name, is_method)) for name, is_method in accessors(type(member))],
+            round_trip(member) == member)
+
+
+@pytest.mark.slow
+def test_members_handed_between_threads(tessamir):
+    """Producers make every member of every class, from its text and through
+    members(), and hand each over; consumers use it and drop the last
+    reference, in a thread that did not make it."""
+    known = classes(tessamir)
+    expected = {(cls, display(m)): described(m) for cls in known for m in cls.members()}
+    counts = refcounts(known) if tessamir is NATIVE else None
+    handed = queue.SimpleQueue()
+    wrong = []
+    producers, consumers, rounds = 4, 4, 2
+
+    def produce(number):
+        order = list(known)
+        random.Random(number).shuffle(order)
+        for _ in range(rounds):
+            for cls in order:
+                for member in cls.members():
+                    handed.put(member)
+                    handed.put(cls(display(member)))
+
+    def consume():
+        while (member := handed.get()) is not None:
+            got = described(member)
+            if got != expected[type(member), display(member)]:
+                wrong.append((member, got))
+            del member
+
+    threads = [threading.Thread(target=produce, args=(n,)) for n in range(producers)]
+    takers = [threading.Thread(target=consume) for _ in range(consumers)]
+    for thread in [*threads, *takers]:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for _ in takers:
+        handed.put(None)
+    for thread in takers:
+        thread.join()
+    assert not wrong, wrong[:5]
+    if counts is not None:
+        assert refcounts(known) == counts
