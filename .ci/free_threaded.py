@@ -323,12 +323,13 @@ def tsan(root, python):
         step = time.monotonic()
         env = {**path, "PYTHONPATH": f"{inside_copy}/build",
                "TSAN_OPTIONS": f"suppressions={prefix}/suppressions_free_threading.txt:"
-                               f"log_path=/{reports.relative_to(root)}/tsan:second_deadlock_stack=1"}
-        inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} -c 'import sys, tessamir; "
-                      f"assert tessamir.__file__.startswith(\"{inside_copy}/build/\"), tessamir.__file__; "
-                      "assert not sys._is_gil_enabled(), \"the GIL is enabled\"' && "
-                      f"{venv_python} -m pytest -p no:cacheprovider -k 'not pure' {' '.join(TSAN_TESTS)}"], env=env)
-        log(f"thread tests under ThreadSanitizer: {time.monotonic() - step:.0f} s")
+                               f"log_path=/{reports.relative_to(root)}/tsan:second_deadlock_stack=1:exitcode=0"}
+        status = debian.inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} -c 'import sys, tessamir; "
+                               f"assert tessamir.__file__.startswith(\"{inside_copy}/build/\"), tessamir.__file__; "
+                               "assert not sys._is_gil_enabled(), \"the GIL is enabled\"' && "
+                               f"{venv_python} -m pytest -p no:cacheprovider -k 'not pure' {' '.join(TSAN_TESTS)}"],
+                               env={**ENV, **env})
+        log(f"thread tests under ThreadSanitizer: {time.monotonic() - step:.0f} s, exit status {status}")
     finally:
         found = sorted(reports.glob("tsan*"))
         texts = [f.read_text(errors="replace") for f in found]
@@ -337,12 +338,17 @@ def tsan(root, python):
     # A report: from a WARNING line to the SUMMARY line that ends it.
     warnings = [w for text in texts for w in re.findall(r"^WARNING: ThreadSanitizer:.*?^SUMMARY:.*?$", text, re.M | re.S)]
     ours = [w for w in warnings if f"({module.name}+0x" in w]
-    for w in warnings:
+    # The first few whole, and the summary line of each.
+    for w in warnings[:3]:
         print(w, "\n")
+    for w in warnings[3:]:
+        print(w.rsplit("\n", 1)[-1])
     log(f"ThreadSanitizer reports: {len(warnings)}, {len(ours)} with a frame of {module.name} "
         f"({time.monotonic() - start:.0f} s in all)")
     if ours:
         sys.exit(f"ThreadSanitizer reported {len(ours)} races or other faults in the module")
+    if status != 0:
+        sys.exit(f"the thread tests under ThreadSanitizer: exit status {status}")
     if len(warnings) < sum(text.count("WARNING: ThreadSanitizer:") for text in texts) or \
             any("ThreadSanitizer" in text and "WARNING: ThreadSanitizer:" not in text for text in texts):
         sys.exit("ThreadSanitizer wrote what this check does not read:\n" + "\n".join(texts)[-20000:])
