@@ -30,6 +30,7 @@ frame of the module fails. Prints how long each step took.
     python .ci/free_threaded.py build        only builds the interpreters if missing
     python .ci/free_threaded.py test ARG...  the suite with these pytest arguments only
     python .ci/free_threaded.py tsan         the ThreadSanitizer check only
+    python .ci/free_threaded.py bench ARG... bench/threads.py on the free-threaded build (not run by CI)
 """
 
 import hashlib
@@ -203,8 +204,9 @@ def interpreters(root, names=tuple(BUILDS)):
     return found
 
 
-def test(root, python, arguments=()):
-    """The whole suite on the free-threaded build, from a copy of the project."""
+def test(root, python, arguments=(), program=("-m", "pytest", "-p", "no:cacheprovider")):
+    """The whole suite on the free-threaded build, from a copy of the project
+    (or another program of the venv's interpreter, run in the copy)."""
     start = time.monotonic()
     project = tomllib.loads((ROOT / "pyproject.toml").read_text())
     extra = project["project"]["optional-dependencies"]["test"]
@@ -236,8 +238,8 @@ def test(root, python, arguments=()):
                       "'import sys, tessamir; assert tessamir.__file__.startswith(sys.prefix), tessamir.__file__; "
                       "assert not sys._is_gil_enabled(), \"the GIL is enabled\"; print(\"testing\", tessamir.__file__)'"])
         step = time.monotonic()
-        inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} -m pytest -p no:cacheprovider "
-                      + " ".join(shlex.quote(a) for a in arguments)],
+        inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} "
+                      + " ".join(shlex.quote(a) for a in [*program, *arguments])],
                env={"PATH": f"{venv}/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"})  # as when activated: cmake
         log(f"suite: {time.monotonic() - step:.0f} s")
     finally:
@@ -365,10 +367,12 @@ def main(action, arguments):
             test(root, found["plain"], arguments)
         if action in (None, "tsan"):
             tsan(root, found["tsan"])
+        if action == "bench":
+            test(root, found["plain"], arguments, program=["bench/threads.py"])
     log(f"done in {time.monotonic() - start:.0f} s")
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] not in ([], ["build"], ["tsan"]) and sys.argv[1] != "test":
+    if sys.argv[1:] not in ([], ["build"], ["tsan"]) and sys.argv[1] not in ("test", "bench"):
         sys.exit(__doc__)
     main(sys.argv[1] if sys.argv[1:] else None, sys.argv[2:])

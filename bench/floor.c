@@ -11,7 +11,11 @@
  * text and the number of members are those of the tessamir members the
  * benchmarks measure against it (floor_texts.h, written by bench/floor.py).
  */
+/* The stable ABI, as tessamir's; a free-threaded interpreter has none, and
+ * bench/floor.py defines FLOOR_VERSION_SPECIFIC for it. */
+#ifndef FLOOR_VERSION_SPECIFIC
 #define Py_LIMITED_API 0x030B0000
+#endif
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -144,6 +148,13 @@ static struct PyModuleDef floor_module = {PyModuleDef_HEAD_INIT, "_tessamir_floo
 PyMODINIT_FUNC PyInit__tessamir_floor(void) {
     PyObject *module = PyModule_Create(&floor_module);
     if (module == NULL) return NULL;
+#ifdef Py_GIL_DISABLED
+    /* Safe without the GIL, as tessamir is: importing it leaves the GIL off. */
+    if (PyUnstable_Module_SetGIL(module, Py_MOD_GIL_NOT_USED) < 0) {
+        Py_DECREF(module);
+        return NULL;
+    }
+#endif
     if (floor_type == NULL) {
         floor_type = (PyTypeObject *)PyType_FromSpec(&floor_spec);
         if (floor_type == NULL) {

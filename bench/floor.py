@@ -45,7 +45,8 @@ def build(folder: str) -> str:
         header.append(f"#define {name} {json.dumps(value)}")
     Path(folder, "floor_texts.h").write_text("\n".join(header) + "\n")
     target = Path(folder, "_tessamir_floor" + sysconfig.get_config_var("EXT_SUFFIX"))
-    subprocess.run([*shlex.split(os.environ.get("CC", "cc")), "-O3", "-DNDEBUG", "-shared", "-fPIC",
+    version_specific = ["-DFLOOR_VERSION_SPECIFIC"] if sysconfig.get_config_var("Py_GIL_DISABLED") else []
+    subprocess.run([*shlex.split(os.environ.get("CC", "cc")), "-O3", "-DNDEBUG", "-shared", "-fPIC", *version_specific,
                     "-Wall", "-Wextra", "-Werror", "-I", sysconfig.get_paths()["include"], "-I", folder,
                     *(["-undefined", "dynamic_lookup"] if sys.platform == "darwin" else []),
                     str(SOURCE), "-o", str(target)], check=True)
