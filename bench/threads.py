@@ -7,7 +7,8 @@ run by 1 thread, by 2, and by as many threads as there are cores.
 
 Each thread makes its own members and texts and then runs the statement in a
 loop: nothing it touches is shared but the class objects and the code's
-constants. A sample is the wall time from the first thread's start (a barrier
+constants; the last row compares members that every thread shares instead
+(`M` and `N` are Currency.USD and Currency.EUR, `F` and `E` floor members). A sample is the wall time from the first thread's start (a barrier
 releases them all) to the last thread's end. The scaling of k threads is
 k x time(1 thread) / time(k threads, each doing the same work): k is perfect,
 1 is no gain. A round samples each side alone and then with k threads, the
@@ -126,7 +127,11 @@ def main():
         print(f"| operation / floor | {threads} |")
         print("|---|" + "---|" * len(counts))
         worst = float("inf")
-        for stmt, other, number, _ in floor.pairs():
+        # And one row on members that every thread shares: the class
+        # attributes Currency.USD and Currency.EUR, and two floor members.
+        namespace.update(M=namespace["m"], N=namespace["n"], F=namespace["f"], E=namespace["e"])
+        rows = [(stmt, other, number) for stmt, other, number, _ in floor.pairs()] + [("M < N", "F < E", 20_000)]
+        for stmt, other, number in rows:
             if options.only not in stmt:
                 continue
             sides = [Side(namespace, s, number * SCALE) for s in (stmt, other, "slice(text)")]
