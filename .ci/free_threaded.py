@@ -204,6 +204,31 @@ def interpreters(root, names=tuple(BUILDS)):
     return found
 
 
+def kept_venv(root, python, stem, requirements):
+    """A venv of `python` in the chroot with `requirements` installed, kept
+    there as /opt/<stem>-<key> (the key naming the interpreter and the
+    requirements) and made only where missing; returns its path."""
+    start = time.monotonic()
+    version = output(root, [python, "-c", "import sys; print(sys.version)"])
+    key = hashlib.sha256(json.dumps([version, requirements]).encode()).hexdigest()[:12]
+    venv = f"/opt/{stem}-{key}"
+    ready = root / venv.lstrip("/") / ".tessamir-ready"
+    if ready.exists():
+        log(f"venv {venv} reused")
+        return venv
+    shutil.rmtree(root / venv.lstrip("/"), ignore_errors=True)
+    inside(root, [python, "-m", "venv", venv])
+    inside(root, [f"{venv}/bin/python", "-m", "pip", "install", "-q", *requirements])
+    ready.write_text(json.dumps(requirements))
+    log(f"venv {venv} made in {time.monotonic() - start:.0f} s")
+    return venv
+
+
+def activated(venv):
+    """The PATH of a shell with the venv activated (its cmake and ninja first)."""
+    return {"PATH": f"{venv}/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}
+
+
 def test(root, python, arguments=(), program=("-m", "pytest", "-p", "no:cacheprovider")):
     """The whole suite on the free-threaded build, from a copy of the project
     (or another program of the venv's interpreter, run in the copy)."""
@@ -211,21 +236,11 @@ def test(root, python, arguments=(), program=("-m", "pytest", "-p", "no:cachepro
     project = tomllib.loads((ROOT / "pyproject.toml").read_text())
     extra = project["project"]["optional-dependencies"]["test"]
     build_requires = project["build-system"]["requires"]
-    version = output(root, [python, "-c", "import sys; print(sys.version)"])
-    key = hashlib.sha256(json.dumps([version, extra, build_requires]).encode()).hexdigest()[:12]
-    venv = f"/opt/ft-venv-{key}"
+    # The build's own requirements too, so that installing the copy needs no
+    # isolated build environment of its own each time.
+    venv = kept_venv(root, python, "ft-venv", [*build_requires, *extra])
     venv_python = f"{venv}/bin/python"
-    if not (root / venv.lstrip("/") / ".tessamir-ready").exists():
-        shutil.rmtree(root / venv.lstrip("/"), ignore_errors=True)
-        inside(root, [python, "-m", "venv", venv])
-        # The build's own requirements, so that installing the copy needs no
-        # isolated build environment of its own each time.
-        inside(root, [venv_python, "-m", "pip", "install", "-q", *build_requires, *extra])
-        (root / venv.lstrip("/") / ".tessamir-ready").write_text(json.dumps(extra))
-        log(f"venv {venv} made in {time.monotonic() - start:.0f} s")
-    else:
-        log(f"venv {venv} reused")
-    copy = root / "tmp" / f"ft-tessamir-{key}"
+    copy = root / "tmp" / f"ft-tessamir-{os.getpid()}"
     debian.copy_checkout(copy)
     inside_copy = "/" + str(copy.relative_to(root))
     try:
@@ -240,7 +255,7 @@ def test(root, python, arguments=(), program=("-m", "pytest", "-p", "no:cachepro
         step = time.monotonic()
         inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} "
                       + " ".join(shlex.quote(a) for a in [*program, *arguments])],
-               env={"PATH": f"{venv}/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"})  # as when activated: cmake
+               env=activated(venv))
         log(f"suite: {time.monotonic() - step:.0f} s")
     finally:
         shutil.rmtree(copy, ignore_errors=True)
@@ -297,23 +312,15 @@ def tsan(root, python):
     the run; the interpreter's own (none is expected) are shown and counted."""
     start = time.monotonic()
     prefix = python.rsplit("/bin/", 1)[0]
-    version = output(root, [python, "-c", "import sys; print(sys.version)"])
-    key = hashlib.sha256(json.dumps([version, TSAN_REQUIRES]).encode()).hexdigest()[:12]
-    venv = f"/opt/ft-tsan-venv-{key}"
+    venv = kept_venv(root, python, "ft-tsan-venv", TSAN_REQUIRES)
     venv_python = f"{venv}/bin/python"
-    if not (root / venv.lstrip("/") / ".tessamir-ready").exists():
-        shutil.rmtree(root / venv.lstrip("/"), ignore_errors=True)
-        inside(root, [python, "-m", "venv", venv])
-        inside(root, [venv_python, "-m", "pip", "install", "-q", *TSAN_REQUIRES])
-        (root / venv.lstrip("/") / ".tessamir-ready").write_text(json.dumps(TSAN_REQUIRES))
-        log(f"ThreadSanitizer venv {venv} made in {time.monotonic() - start:.0f} s")
     copy = root / "tmp" / f"ft-tsan-tessamir-{os.getpid()}"
     reports = root / "tmp" / f"ft-tsan-reports-{os.getpid()}"
     debian.copy_checkout(copy)
     shutil.rmtree(reports, ignore_errors=True)
     reports.mkdir()
     inside_copy = "/" + str(copy.relative_to(root))
-    path = {"PATH": f"{venv}/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}
+    path = activated(venv)
     try:
         step = time.monotonic()
         inside(root, ["cmake", "-S", inside_copy, "-B", f"{inside_copy}/build", "-G", "Ninja",

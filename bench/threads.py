@@ -8,8 +8,9 @@ run by 1 thread, by 2, and by as many threads as there are cores.
 Each thread makes its own members and texts and then runs the statement in a
 loop: nothing it touches is shared but the class objects and the code's
 constants; the last row compares members that every thread shares instead
-(`M` and `N` are Currency.USD and Currency.EUR, `F` and `E` floor members). A sample is the wall time from the first thread's start (a barrier
-releases them all) to the last thread's end. The scaling of k threads is
+(`M` and `N` are Currency.USD and Currency.EUR, `F` and `E` floor members).
+A sample is the wall time from the first thread's start (a barrier releases
+them all) to the last thread's end. The scaling of k threads is
 k x time(1 thread) / time(k threads, each doing the same work): k is perfect,
 1 is no gain. A round samples each side alone and then with k threads, the
 three sides in turn, so that what the machine does meanwhile hits a round's
