@@ -106,8 +106,8 @@ def emulated(arch, root, target, zig_python):
         env = {"PYTHONPATH": f"{WORK}/module:{WORK}/deps", "PYTHONDONTWRITEBYTECODE": "1"}
         status = debian.inside(root, inner, env=env)
         if status == 0:
-            status = debian.inside(root, ["sh", "-c", f"cd {WORK}/project && python3 -m pytest -m 'not slow' "
-                                          f"-p no:cacheprovider -q"], env=env)
+            status = debian.inside(root, debian.bounded(["sh", "-c", f"cd {WORK}/project && python3 -m pytest "
+                                                         f"-m 'not slow' -p no:cacheprovider -q"]), env=env)
     return status
 
 
@@ -128,9 +128,10 @@ def native(arch, root):
             status = debian.inside(root, [venv / "bin/pip", "install", "--quiet", "--force-reinstall",
                                           "--no-deps", f"{WORK}/project"], env=env)
         if status == 0:
-            status = debian.inside(root, ["sh", "-c", f"cd {WORK}/project && python -c 'import sys, tessamir; "
-                                          f"assert tessamir.__file__.startswith(sys.prefix)' && "
-                                          f"python -m pytest -p no:cacheprovider -q"], env=env)
+            status = debian.inside(root, debian.bounded(["sh", "-c", f"cd {WORK}/project && python -c "
+                                                         f"'import sys, tessamir; "
+                                                         f"assert tessamir.__file__.startswith(sys.prefix)' && "
+                                                         f"python -m pytest -p no:cacheprovider -q"]), env=env)
     return status
 
 

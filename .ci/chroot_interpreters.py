@@ -252,8 +252,8 @@ def test_one(root, label, python, expected, build, wheel):
                            f"assert tessamir.__file__.startswith(sys.prefix), tessamir.__file__; "
                            f"print('testing', tessamir.__file__)\""])
     if status == 0:
-        status = venv.run(["sh", "-c", f'cd {RUN}/src && exec python -m pytest -p no:cacheprovider "$@"', "pytest",
-                           *deselected()])
+        status = venv.run(debian.bounded(["sh", "-c", f'cd {RUN}/src && exec python -m pytest -p no:cacheprovider "$@"',
+                                          "pytest", *deselected()]))
     return status, version
 
 

@@ -227,6 +227,19 @@ def copy_checkout(target):
     return target
 
 
+# The longest one run of the suite may take, anywhere (minutes at most, under
+# emulation too). A run that hangs gets SIGABRT then, on which pytest's
+# faulthandler prints each thread's traceback, instead of using up CI's time;
+# `timeout` then exits with status 124 (137 where SIGKILL was needed too).
+SUITE_SECONDS = 1200
+
+
+def bounded(command, seconds=SUITE_SECONDS):
+    """The command, stopped with the processes it started after `seconds`
+    (SIGABRT, then SIGKILL a minute later)."""
+    return ["timeout", "--signal=ABRT", "--kill-after=60", str(seconds), *map(str, command)]
+
+
 def inside(root, command, env=None, **kwargs):
     """Runs a command in a mounted chroot; returns its exit status."""
     base = {"PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",

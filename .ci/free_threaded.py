@@ -253,8 +253,8 @@ def test(root, python, arguments=(), program=("-m", "pytest", "-p", "no:cachepro
                       "'import sys, tessamir; assert tessamir.__file__.startswith(sys.prefix), tessamir.__file__; "
                       "assert not sys._is_gil_enabled(), \"the GIL is enabled\"; print(\"testing\", tessamir.__file__)'"])
         step = time.monotonic()
-        inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} "
-                      + " ".join(shlex.quote(a) for a in [*program, *arguments])],
+        inside(root, debian.bounded(["sh", "-c", f"cd {inside_copy} && {venv_python} "
+                                     + " ".join(shlex.quote(a) for a in [*program, *arguments])]),
                env=activated(venv))
         log(f"suite: {time.monotonic() - step:.0f} s")
     finally:
@@ -333,11 +333,12 @@ def tsan(root, python):
         env = {**path, "PYTHONPATH": f"{inside_copy}/build",
                "TSAN_OPTIONS": f"suppressions={prefix}/suppressions_free_threading.txt:"
                                f"log_path=/{reports.relative_to(root)}/tsan:second_deadlock_stack=1:exitcode=0"}
-        status = debian.inside(root, ["sh", "-c", f"cd {inside_copy} && {venv_python} -c 'import sys, tessamir; "
-                               f"assert tessamir.__file__.startswith(\"{inside_copy}/build/\"), tessamir.__file__; "
-                               "assert not sys._is_gil_enabled(), \"the GIL is enabled\"' && "
-                               f"{venv_python} -m pytest -p no:cacheprovider -k 'not pure' {' '.join(TSAN_TESTS)}"],
-                               env={**ENV, **env})
+        status = debian.inside(root, debian.bounded(
+            ["sh", "-c", f"cd {inside_copy} && {venv_python} -c 'import sys, tessamir; "
+             f"assert tessamir.__file__.startswith(\"{inside_copy}/build/\"), tessamir.__file__; "
+             "assert not sys._is_gil_enabled(), \"the GIL is enabled\"' && "
+             f"{venv_python} -m pytest -p no:cacheprovider -k 'not pure' {' '.join(TSAN_TESTS)}"]),
+            env={**ENV, **env})
         log(f"thread tests under ThreadSanitizer: {time.monotonic() - step:.0f} s, exit status {status}")
     finally:
         found = sorted(reports.glob("tsan*"))

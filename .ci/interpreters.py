@@ -24,6 +24,7 @@ import time
 from pathlib import Path
 
 import chroot_interpreters
+import debian
 
 ROOT = Path(__file__).resolve().parents[1]
 REQUIRED = ("3.11", "3.12", "3.13")
@@ -121,8 +122,8 @@ def main(required, chroots=True):
                 status = run([python, "-c", "import sys, tessamir; assert tessamir.__file__.startswith(sys.prefix), "
                               "tessamir.__file__; print('testing', tessamir.__file__)"], cwd=ROOT, env=env)
             if status == 0:
-                status = run([python, "-m", "pytest", "-p", "no:cacheprovider", *chroot_interpreters.deselected()],
-                             cwd=ROOT, env=env)
+                status = run(debian.bounded([python, "-m", "pytest", "-p", "no:cacheprovider",
+                                             *chroot_interpreters.deselected()]), cwd=ROOT, env=env)
             times.append((entry["version"], time.monotonic() - start, status, entry["executable"]))
             print(f"== CPython {entry['version']}: {'passed' if status == 0 else f'FAILED ({status})'} "
                   f"in {times[-1][1]:.0f} s", flush=True)

@@ -89,7 +89,11 @@ def test_multiprocessing_pool(method):
 
 @pytest.mark.slow
 def test_process_pool_executor():
-    with concurrent.futures.ProcessPoolExecutor(2) as executor:
+    # Workers from the forkserver, as Python 3.14 starts them by default: a
+    # pool forked from this process inherits whatever every earlier test left
+    # behind in it (the README's example forks a pool of its own).
+    context = multiprocessing.get_context("forkserver")
+    with concurrent.futures.ProcessPoolExecutor(2, mp_context=context) as executor:
         job(lambda function, items: list(executor.map(function, items, chunksize=16)))
 
 
